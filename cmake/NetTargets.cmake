@@ -1,0 +1,111 @@
+# One helper per kind of target, so every folder's CMakeLists.txt is a few lines.
+
+set(NET_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
+
+# Flags every project target gets. -ffp-contract=off keeps float results
+# (and the equality edges they feed) identical across compilers.
+function(net_target_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -ffp-contract=off)
+  if(NET_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(NET_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(NET_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT NET_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "NET_SANITIZE must be empty, address or thread")
+endif()
+if(NET_FUZZ)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# net_add_library(<name> DIRS <dir under src> ... [DEPS <targets>...])
+# Collects the .cpp files of each folder (and its internal/ subfolder).
+function(net_add_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS
+      ${NET_SOURCE_ROOT}/${dir}/*.cpp ${NET_SOURCE_ROOT}/${dir}/internal/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${NET_SOURCE_ROOT})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    net_target_flags(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${NET_SOURCE_ROOT})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# net_add_test(<name> LABEL <label> LIBS <targets>...)
+# Every *Test.cpp of the calling folder goes into <name>; every
+# *ConcurrencyTest.cpp into <name>_concurrency, labelled `concurrency` too,
+# which the ThreadSanitizer build runs.
+function(net_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB conc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*ConcurrencyTest.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  set(plain ${all})
+  if(conc)
+    list(REMOVE_ITEM plain ${conc})
+  endif()
+  foreach(kind plain conc)
+    if(NOT ${kind})
+      continue()
+    endif()
+    set(target ${name})
+    set(labels ${ARG_LABEL})
+    if(kind STREQUAL "conc")
+      set(target ${name}_concurrency)
+      list(APPEND labels concurrency)
+      add_dependencies(concurrency_tests ${target})
+    endif()
+    add_executable(${target} ${${kind}} ${support})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    net_target_flags(${target})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# net_add_bench(<name> SOURCES <files>... LIBS <targets>...)
+function(net_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  net_target_flags(${name})
+endfunction()
+
+# net_add_fuzzer(<name> SOURCES <files>... LIBS <targets>...)
+# Fuzzers land in <build>/fuzzers/ where the test script finds and runs them.
+function(net_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  net_target_flags(${name})
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in the
+# order given, skipping those that do not exist yet.
+function(net_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
