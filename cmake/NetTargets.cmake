@@ -109,3 +109,23 @@ function(net_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# Every *Bench.cpp of the calling folder becomes its own benchmark program.
+function(net_add_benches)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Bench.cpp)
+  foreach(file ${files})
+    get_filename_component(stem ${file} NAME_WE)
+    net_add_bench(bench_${stem} SOURCES ${file} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()
+
+# Every *Fuzzer.cpp of the calling folder becomes its own libFuzzer target.
+function(net_add_fuzzers)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzzer.cpp)
+  foreach(file ${files})
+    get_filename_component(stem ${file} NAME_WE)
+    net_add_fuzzer(fuzz_${stem} SOURCES ${file} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,60 @@
+#include "platform/engine/Application.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace VentorEngine {
+namespace {
+
+struct Paths {
+  std::mutex lock;
+  std::optional<std::string> persistent, streaming, data;
+};
+
+Paths& State() {
+  static Paths paths;
+  return paths;
+}
+
+std::string Resolve(std::optional<std::string>& slot, const char* env, const char* fallback) {
+  if (!slot) {
+    const char* value = std::getenv(env);
+    slot = (value && *value) ? std::string(value) : std::string(fallback);
+  }
+  return *slot;
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() {
+  std::lock_guard guard(State().lock);
+  return Resolve(State().persistent, "NET_PERSISTENT_DATA_PATH", "./persistent");
+}
+
+std::string Application::streamingAssetsPath() {
+  std::lock_guard guard(State().lock);
+  return Resolve(State().streaming, "NET_STREAMING_ASSETS_PATH", "./streaming");
+}
+
+std::string Application::dataPath() {
+  std::lock_guard guard(State().lock);
+  return Resolve(State().data, "NET_DATA_PATH", "./data");
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+  std::lock_guard guard(State().lock);
+  State().persistent = std::move(path);
+}
+
+void Application::SetStreamingAssetsPath(std::string path) {
+  std::lock_guard guard(State().lock);
+  State().streaming = std::move(path);
+}
+
+void Application::SetDataPath(std::string path) {
+  std::lock_guard guard(State().lock);
+  State().data = std::move(path);
+}
+
+}  // namespace VentorEngine

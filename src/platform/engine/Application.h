@@ -1,0 +1,28 @@
+// Host paths and process facts the engine would give: the persistent
+// (writable) data path, the packaged data path and the configuration path.
+//
+// On this platform they come from the environment (NET_PERSISTENT_DATA_PATH,
+// NET_STREAMING_ASSETS_PATH, NET_DATA_PATH) or default to folders under the
+// working directory; tests point them at a temporary folder with the
+// setters. Thread safe.
+#pragma once
+
+#include <string>
+
+namespace VentorEngine {
+
+class Application {
+ public:
+  // Writable storage ("persistentDataPath"); default "./persistent".
+  static std::string persistentDataPath();
+  // Packaged, read-only content ("streamingAssetsPath"); default "./streaming".
+  static std::string streamingAssetsPath();
+  // The application's data folder ("dataPath"); default "./data".
+  static std::string dataPath();
+
+  static void SetPersistentDataPath(std::string path);
+  static void SetStreamingAssetsPath(std::string path);
+  static void SetDataPath(std::string path);
+};
+
+}  // namespace VentorEngine
