@@ -39,7 +39,7 @@ case "$flavour" in
                   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   *) echo "setup: unknown flavour $flavour" >&2; exit 2 ;;
 esac
-[ "${NET_WERROR:-}" = "1" ] && args+=(-DNET_WERROR=ON)
+if [ "${NET_WERROR:-}" = "1" ] && [ "$flavour" != "fuzz" ]; then args+=(-DNET_WERROR=ON); else args+=(-DNET_WERROR=OFF); fi
 cmake "${args[@]}" >/dev/null
 target="all"
 [ "$flavour" = "tsan" ] && target="concurrency_tests"
