@@ -28,8 +28,10 @@ class Exception : public std::exception {
 // Declares a kind whose only state is its message.
 #define NET_RT_EXCEPTION_KIND(Name, Base, Managed)                           \
   class Name : public Base {                                                 \
+    using BaseKind = Base;                                                   \
+                                                                             \
    public:                                                                   \
-    using Base::Base;                                                        \
+    using BaseKind::BaseKind;                                                \
     const char* KindName() const noexcept override { return Managed; }       \
   }
 
