@@ -1,0 +1,204 @@
+#include "launcher/ParamsSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "launcher/ChannelConfigEntity.h"
+#include "launcher/MainEntry.h"
+#include "launcher/QuenzaConstDefine.h"
+#include "launcher/internal/TextCase.h"
+#include "platform/engine/Application.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Net::Rt::FormatException;
+
+void LogMissing(std::string_view key) {
+  Main::MainEntry::LogError(Main::MainEntry::LogCategory::Framework,
+                            "GetGradeParamData Fail key={0}", key);
+}
+
+const Json* Member(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+void ReadString(const Json& object, const char* name, std::string& out) {
+  if (const Json* v = Member(object, name)) {
+    if (!v->is_string()) throw FormatException(Net::Rt::Format("{0} must be a string", name));
+    out = v->get<std::string>();
+  }
+}
+
+void ReadBool(const Json& object, const char* name, bool& out) {
+  if (const Json* v = Member(object, name)) {
+    if (!v->is_boolean()) throw FormatException(Net::Rt::Format("{0} must be true or false", name));
+    out = v->get<bool>();
+  }
+}
+
+void ReadInt(const Json& object, const char* name, std::int32_t& out) {
+  if (const Json* v = Member(object, name)) {
+    if (!v->is_number_integer())
+      throw FormatException(Net::Rt::Format("{0} must be an integer", name));
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                          : v->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                v->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!fits) throw FormatException(Net::Rt::Format("{0} is outside the 32-bit range", name));
+    const auto wide = v->get<std::int64_t>();
+    out = static_cast<std::int32_t>(wide);
+  }
+}
+
+const Json& ArrayMember(const Json& object, const char* name) {
+  const Json& v = object.at(name);
+  if (!v.is_array()) throw FormatException(Net::Rt::Format("{0} must be an array", name));
+  return v;
+}
+
+void RequireObject(const Json& v, const char* what) {
+  if (!v.is_object()) throw FormatException(Net::Rt::Format("{0} must be an object", what));
+}
+
+}  // namespace
+
+std::int32_t ParamsSettings::GradeParamData::GetValueByGrade(DeviceGrade grade) const {
+  switch (grade) {
+    case DeviceGrade::Middle: return MiddleValue;
+    case DeviceGrade::High: return HighValue;
+    default: return LowValue;
+  }
+}
+
+ParamsSettings::ParamsSettings(const ParamsSettings& other)
+    : WebAccountUrl(other.WebAccountUrl),
+      TestWebAccountUrl(other.TestWebAccountUrl),
+      IsTest(other.IsTest),
+      PostIsEncrypt(other.PostIsEncrypt),
+      PostContentType(other.PostContentType),
+      GeneralParams(other.GeneralParams),
+      GradeParams(other.GradeParams),
+      SourceUrl(other.SourceUrl),
+      SourceVersion(other.SourceVersion),
+      lenGradeParams_(other.m_LenGradeParams()) {}
+
+ParamsSettings& ParamsSettings::operator=(const ParamsSettings& other) {
+  if (this != &other) {
+    WebAccountUrl = other.WebAccountUrl;
+    TestWebAccountUrl = other.TestWebAccountUrl;
+    IsTest = other.IsTest;
+    PostIsEncrypt = other.PostIsEncrypt;
+    PostContentType = other.PostContentType;
+    GeneralParams = other.GeneralParams;
+    GradeParams = other.GradeParams;
+    SourceUrl = other.SourceUrl;
+    SourceVersion = other.SourceVersion;
+    lenGradeParams_.store(other.m_LenGradeParams(), std::memory_order_relaxed);
+  }
+  return *this;
+}
+
+std::int32_t ParamsSettings::GetGradeParamData(std::string_view key) const {
+  for (const auto& entry : GeneralParams)
+    if (Main::detail::EqualsIgnoreCase(std::string_view(entry.Key), key)) return entry.Value;
+  LogMissing(key);
+  return 0;
+}
+
+std::int32_t ParamsSettings::GetGradeParamData(std::string_view key, DeviceGrade grade) const {
+  lenGradeParams_.store(static_cast<std::int32_t>(GradeParams.size()), std::memory_order_relaxed);
+  for (const auto& entry : GradeParams)
+    if (Main::detail::EqualsIgnoreCase(std::string_view(entry.Key), key))
+      return entry.GetValueByGrade(grade);
+  LogMissing(key);
+  return 0;
+}
+
+ParamsSettings ParamsSettings::Default() {
+  using K = Main::QuenzaConstDefine;
+  ParamsSettings s;
+  s.PostContentType = "application/json";
+  s.SourceUrl = ChannelConfigEntity::kDefaultSourceUrl;
+  s.SourceVersion = ChannelConfigEntity::kDefaultSourceVersion;
+  s.GradeParams = {
+      {K::Http_Retry, 3, 3, 3},
+      {K::Http_RetryInterval, 2, 2, 2},
+      {K::Download_Retry, 3, 3, 3},
+      {K::Download_RetryInterval, 0, 0, 0},
+      {K::Download_RoutineCount, 3, 4, 5},
+      {K::Download_FlushSize, 1048576, 1048576, 1048576},
+      {K::Pool_ReleaseClassObjectInterval, 30, 30, 30},
+      {K::Pool_ReleaseAssetBundleInterval, 60, 60, 60},
+      {K::Pool_ReleaseAssetInterval, 60, 60, 60},
+      {K::UI_PoolMaxCount, 5, 10, 15},
+      {K::UI_Expire, 60, 60, 60},
+      {K::UI_ClearInterval, 30, 30, 30},
+  };
+  return s;
+}
+
+ParamsSettings ParamsSettings::FromJson(std::string_view text) {
+  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded()) throw FormatException("the settings are not valid JSON");
+  RequireObject(root, "the settings");
+  ParamsSettings s = Default();
+  ReadString(root, "WebAccountUrl", s.WebAccountUrl);
+  ReadString(root, "TestWebAccountUrl", s.TestWebAccountUrl);
+  ReadBool(root, "IsTest", s.IsTest);
+  ReadBool(root, "PostIsEncrypt", s.PostIsEncrypt);
+  ReadString(root, "PostContentType", s.PostContentType);
+  ReadString(root, "SourceUrl", s.SourceUrl);
+  ReadString(root, "SourceVersion", s.SourceVersion);
+  if (Member(root, "GeneralParams")) {
+    s.GeneralParams.clear();
+    for (const Json& item : ArrayMember(root, "GeneralParams")) {
+      RequireObject(item, "a GeneralParams entry");
+      GeneralParamData d;
+      ReadString(item, "Key", d.Key);
+      ReadInt(item, "Value", d.Value);
+      s.GeneralParams.push_back(std::move(d));
+    }
+  }
+  if (Member(root, "GradeParams")) {
+    s.GradeParams.clear();
+    for (const Json& item : ArrayMember(root, "GradeParams")) {
+      RequireObject(item, "a GradeParams entry");
+      GradeParamData d;
+      ReadString(item, "Key", d.Key);
+      ReadInt(item, "LowValue", d.LowValue);
+      ReadInt(item, "MiddleValue", d.MiddleValue);
+      ReadInt(item, "HighValue", d.HighValue);
+      s.GradeParams.push_back(std::move(d));
+    }
+  }
+  return s;
+}
+
+std::shared_ptr<ParamsSettings> ParamsSettings::Load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec))
+    return std::make_shared<ParamsSettings>(Default());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
+  // A byte-order mark is allowed in front of the JSON text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  try {
+    return std::make_shared<ParamsSettings>(FromJson(text));
+  } catch (const FormatException& e) {
+    throw FormatException(Net::Rt::Format("{0}: {1}", path, e.Message()));
+  }
+}
+
+std::string ParamsSettings::DefaultFilePath() {
+  return VentorEngine::Application::streamingAssetsPath() + "/" + kFileName;
+}
