@@ -1,0 +1,41 @@
+#include "platform/engine/ObjectTemplate.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/IModuleHost.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace VentorEngine {
+
+ObjectTemplate ObjectTemplate::Parse(std::string_view json) {
+  const auto doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() ||
+      !doc.contains("components") || !doc["components"].is_array())
+    throw Net::Rt::FormatException("object template needs a name and a list of components");
+  ObjectTemplate t;
+  t.name_ = doc["name"].get<std::string>();
+  for (const auto& c : doc["components"]) {
+    if (!c.is_string() || c.get<std::string>().empty())
+      throw Net::Rt::FormatException("object template component is not a type name");
+    t.components_.push_back(c.get<std::string>());
+  }
+  return t;
+}
+
+ObjectTemplate ObjectTemplate::FromAsset(const TextAsset& asset) { return Parse(asset.text()); }
+
+ObjectInstance ObjectTemplate::Instantiate(IModuleHost& host) const {
+  std::vector<ObjectInstance::Component> made;
+  made.reserve(components_.size());
+  for (const auto& typeName : components_) {
+    auto object = host.CreateInstance(typeName);
+    if (!object)
+      throw Net::Rt::KeyNotFoundException("no loaded module provides the type " + typeName);
+    made.push_back({typeName, std::move(object)});
+  }
+  for (auto& c : made) c.object->Awake();
+  return ObjectInstance(name_, std::move(made));
+}
+
+}  // namespace VentorEngine

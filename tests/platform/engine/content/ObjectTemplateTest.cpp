@@ -1,0 +1,92 @@
+#include "platform/engine/ObjectTemplate.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleBuilder.h"
+#include "platform/engine/ScriptRegistry.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace {
+
+using VentorEngine::ObjectTemplate;
+using VentorEngine::ScriptObject;
+using VentorEngine::ScriptRegistry;
+
+std::vector<std::string>& Woken() {
+  static std::vector<std::string> woken;
+  return woken;
+}
+
+template <const char* Name>
+class Recorder : public ScriptObject {
+ public:
+  void Awake() override { Woken().push_back(Name); }
+  static std::unique_ptr<ScriptObject> Make() { return std::make_unique<Recorder>(); }
+};
+constexpr char kFirst[] = "Game.First";
+constexpr char kSecond[] = "Game.Second";
+
+TEST(ScriptRegistryTest, RegistersEachNameOnce) {
+  ScriptRegistry registry;
+  EXPECT_TRUE(registry.RegisterType(kFirst, &Recorder<kFirst>::Make));
+  EXPECT_FALSE(registry.RegisterType(kFirst, &Recorder<kSecond>::Make));
+  EXPECT_FALSE(registry.RegisterType("", &Recorder<kSecond>::Make));
+  EXPECT_FALSE(registry.RegisterType(kSecond, nullptr));
+  EXPECT_TRUE(registry.RegisterType(kSecond, &Recorder<kSecond>::Make));
+  EXPECT_EQ(registry.TypeNames(), (std::vector<std::string>{kFirst, kSecond}));
+  EXPECT_NE(registry.CreateInstance(kFirst), nullptr);
+  EXPECT_EQ(registry.CreateInstance("Game.Missing"), nullptr);
+}
+
+TEST(ObjectTemplateTest, InstantiatesTypesInOrderThenWakesThem) {
+  ScriptRegistry registry;
+  registry.RegisterType(kFirst, &Recorder<kFirst>::Make);
+  registry.RegisterType(kSecond, &Recorder<kSecond>::Make);
+  VentorEngine::AssetBundleBuilder b;
+  b.Add("gameentry.prefab",
+        std::string_view(R"({"name":"GameEntry","components":["Game.Second","Game.First"]})"));
+  auto bundle = VentorEngine::AssetBundle::Parse(b.Build());
+  const auto t = ObjectTemplate::FromAsset(*bundle->LoadAsset("gameentry.prefab"));
+  EXPECT_EQ(t.Name(), "GameEntry");
+
+  Woken().clear();
+  auto instance = t.Instantiate(registry);
+  EXPECT_EQ(instance.name(), "GameEntry");
+  ASSERT_EQ(instance.ComponentCount(), 2u);
+  EXPECT_EQ(instance.ComponentType(0), kSecond);
+  EXPECT_EQ(Woken(), (std::vector<std::string>{kSecond, kFirst}));
+}
+
+TEST(ObjectTemplateTest, UnknownTypeWakesNothing) {
+  ScriptRegistry registry;
+  registry.RegisterType(kFirst, &Recorder<kFirst>::Make);
+  const auto t = ObjectTemplate::Parse(R"({"name":"E","components":["Game.First","Game.Nope"]})");
+  Woken().clear();
+  EXPECT_THROW(t.Instantiate(registry), Net::Rt::KeyNotFoundException);
+  EXPECT_TRUE(Woken().empty());
+}
+
+TEST(ObjectTemplateTest, MalformedTemplatesAreRejected) {
+  const char* cases[] = {
+      "",
+      "not json",
+      "[]",
+      R"({"components":[]})",                      // no name
+      R"({"name":"E"})",                           // no components
+      R"({"name":3,"components":[]})",             // name not text
+      R"({"name":"E","components":"Game.First"})", // components not a list
+      R"({"name":"E","components":[7]})",          // component not a type name
+      R"({"name":"E","components":[""]})",         // empty type name
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ObjectTemplate::Parse(text), Net::Rt::FormatException);
+  }
+  EXPECT_NO_THROW(ObjectTemplate::Parse(R"({"name":"E","components":[]})"));
+}
+
+}  // namespace
