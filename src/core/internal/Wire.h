@@ -1,0 +1,117 @@
+// The wire encoding shared by Segment and Segment2: bounds-checked access to
+// a byte array at a cursor, the compact integer and the string record.
+//
+// Every function checks the whole block it touches before touching it, so a
+// failure leaves the array and the cursor as they were. Stateless: any thread
+// may call these on arrays it owns.
+#pragma once
+
+#include <bit>
+#include <climits>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Net::System::detail {
+
+using Bytes = std::vector<std::uint8_t>;
+
+[[noreturn]] void ThrowNullBuffer();
+[[noreturn]] void ThrowOutOfRange();
+
+// An array's length as a 32-bit cursor sees it: bytes past INT32_MAX are
+// out of its reach.
+inline std::int32_t LengthOf(const Bytes& buf) {
+  return buf.size() < std::size_t{INT32_MAX} ? static_cast<std::int32_t>(buf.size()) : INT32_MAX;
+}
+
+// Address of the n bytes at pos, after checking that all of them lie inside
+// buf and that pos + n still fits the 32-bit cursor.
+inline std::uint8_t* At(Bytes* buf, std::int32_t pos, std::size_t n) {
+  if (buf == nullptr) ThrowNullBuffer();
+  const std::size_t limit = buf->size() < std::size_t{INT32_MAX} ? buf->size() : INT32_MAX;
+  if (pos < 0 || static_cast<std::size_t>(pos) > limit ||
+      n > limit - static_cast<std::size_t>(pos))
+    ThrowOutOfRange();
+  return buf->data() + pos;
+}
+
+// Compact integer of width W = the bits of U: count byte n, then the n low
+// bytes of the pattern; zero is the single byte 0.
+template <std::unsigned_integral U>
+inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
+  if (value == 0) {
+    *At(buf, pos, 1) = 0;
+    pos += 1;
+    return;
+  }
+  const unsigned n = (static_cast<unsigned>(std::bit_width(value)) + 7) / 8;
+  std::uint8_t* p = At(buf, pos, n + 1);
+  p[0] = static_cast<std::uint8_t>(n);
+  std::uint64_t v = value;
+  for (unsigned i = 1; i <= n; ++i) {
+    p[i] = static_cast<std::uint8_t>(v);
+    v >>= 8;
+  }
+  pos += static_cast<std::int32_t>(n + 1);
+}
+
+// Reads a compact integer of U's width. Any count byte is accepted: surplus
+// bytes are OR-ed in at wrapped places (modulo 4 bytes for widths 16 and 32,
+// modulo 8 for 64), and the cursor moves past all of them.
+template <std::unsigned_integral U>
+inline U ReadCompact(Bytes* buf, std::int32_t& pos) {
+  const unsigned n = *At(buf, pos, 1);
+  if (n == 0) {
+    pos += 1;
+    return 0;
+  }
+  const std::uint8_t* p = At(buf, pos, n + 1) + 1;
+  constexpr unsigned kWrap = sizeof(U) == 8 ? 8 : 4;
+  std::uint64_t v = 0;
+  for (unsigned i = 0; i < n; ++i) v |= std::uint64_t{p[i]} << (8 * (i % kWrap));
+  pos += static_cast<std::int32_t>(n + 1);
+  return static_cast<U>(v);
+}
+
+inline void WriteRaw(Bytes* buf, std::int32_t& pos, const void* src, std::size_t n) {
+  std::uint8_t* p = At(buf, pos, n);
+  if (n != 0) std::memcpy(p, src, n);
+  pos += static_cast<std::int32_t>(n);
+}
+
+inline void ReadRaw(Bytes* buf, std::int32_t& pos, void* dst, std::size_t n) {
+  const std::uint8_t* p = At(buf, pos, n);
+  if (n != 0) std::memcpy(dst, p, n);
+  pos += static_cast<std::int32_t>(n);
+}
+
+// Copies count bytes of value from index; a block outside value throws
+// ArgumentOutOfRangeException.
+void WriteBlock(Bytes* buf, std::int32_t& pos, const std::vector<std::uint8_t>& value,
+                std::int32_t index, std::int32_t count);
+
+// A copy of the count bytes at from; a negative count throws
+// OverflowException, as allocating a negative array does.
+std::vector<std::uint8_t> CopyOut(Bytes* buf, std::int32_t from, std::int32_t count);
+
+// True when text is well-formed UTF-8 (no surrogates, nothing past U+10FFFF,
+// shortest forms only).
+bool IsValidUtf8(std::string_view text) noexcept;
+
+// The string record: empty text is the byte 0; other text is the byte
+// lengthBytes, the UTF-8 length in lengthBytes little-endian bytes, then the
+// UTF-8. Invalid UTF-8 in text is written as U+FFFD. A text whose length the
+// length bytes cannot hold fails before anything is written.
+void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text,
+                       unsigned lengthBytes);
+
+// Reads a string record written with any count byte: the count byte is the
+// number of length bytes, read as a width-32 compact integer. Invalid UTF-8
+// comes back as U+FFFD; 0 gives the empty text.
+std::string ReadStringRecord(Bytes* buf, std::int32_t& pos);
+
+}  // namespace Net::System::detail
