@@ -1,0 +1,24 @@
+// Replaces a file whole so that a reader, or the next start after a crash,
+// sees either the old contents or the new ones and never a part: the bytes
+// go to a temporary file beside the target, are flushed to storage, and the
+// temporary is renamed over the target (then the folder is flushed too).
+// An existing target's permission bits are kept. Any thread; two writers
+// of one path each replace it whole, the later rename winning.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Net::Os {
+
+class AtomicFile {
+ public:
+  // Throws IOException (the folder must exist); the temporary file is
+  // removed on failure and the target is left as it was.
+  static void Write(const std::string& path, std::span<const std::uint8_t> bytes);
+  static void Write(const std::string& path, std::string_view text);
+};
+
+}  // namespace Net::Os

@@ -1,0 +1,28 @@
+// zlib streams (RFC 1950) over the zlib library: deflate at a level, and
+// inflate with a cap on the output so that a small hostile stream cannot
+// grow without bound. Stateless; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Net::Os {
+
+class Zlib {
+ public:
+  static constexpr int kDefaultLevel = -1;  // zlib's default (6)
+  static constexpr std::size_t kDefaultMaxOutput = std::size_t{256} << 20;
+
+  // REQUIRES: level is -1 or 0..9 (ArgumentOutOfRangeException otherwise).
+  static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> bytes,
+                                            int level = kDefaultLevel);
+  // The inflated bytes of one zlib stream; bytes after its end are ignored.
+  // Throws IOException for a damaged or truncated stream and for one that
+  // inflates to more than maxOutput bytes.
+  static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> stream,
+                                              std::size_t maxOutput = kDefaultMaxOutput);
+};
+
+}  // namespace Net::Os
