@@ -1,0 +1,35 @@
+#include "launcher/AtomicEvent.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AtomicEventTest, InvokesInOrderAndRemovesByToken) {
+  Main::AtomicEvent<std::string> event;
+  std::vector<std::string> seen;
+  const auto a = event.Add([&](std::string s) { seen.push_back("a" + s); });
+  const auto b = event.Add([&](std::string s) { seen.push_back("b" + s); });
+  EXPECT_EQ(event.Add(nullptr), 0u);
+  event.Invoke("1");
+  EXPECT_TRUE(event.Remove(a));
+  EXPECT_FALSE(event.Remove(a));
+  event.Invoke("2");
+  EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "b2"}));
+  EXPECT_TRUE(event.Remove(b));
+  EXPECT_EQ(event.Count(), 0u);
+}
+
+TEST(AtomicEventTest, HandlerAddedDuringInvokeRunsFromTheNextOne) {
+  Main::AtomicEvent<> event;
+  int late = 0;
+  event.Add([&] { event.Add([&] { ++late; }); });
+  event.Invoke();
+  EXPECT_EQ(late, 0);
+  event.Invoke();
+  EXPECT_EQ(late, 1);
+}
+
+}  // namespace
