@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/internal/PackageDigest.h"
+#include "platform/os/Sha256.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace VentorEngine {
@@ -90,7 +90,8 @@ std::shared_ptr<AssetBundle> AssetBundle::Parse(std::vector<std::uint8_t> bytes,
                                    bundle->entries_[i].name);
     const auto size = static_cast<std::size_t>(pending[i].size);
     const std::span<const std::uint8_t> asset(data->data() + offset, size);
-    if (!detail::DigestMatches(asset, pending[i].digest))
+    const auto actual = Net::Os::Sha256::Hash(asset);
+    if (!std::equal(actual.begin(), actual.end(), pending[i].digest.begin()))
       throw SerializationException("content package asset fails its digest: " +
                                    bundle->entries_[i].name);
     bundle->entries_[i].offset = offset;

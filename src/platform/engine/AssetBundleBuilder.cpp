@@ -1,10 +1,8 @@
 #include "platform/engine/AssetBundleBuilder.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/internal/PackageDigest.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/Sha256.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace VentorEngine {
@@ -40,7 +38,7 @@ std::vector<std::uint8_t> AssetBundleBuilder::Build() const {
     PutNumber(out, a.name.size(), 2);
     out.insert(out.end(), a.name.begin(), a.name.end());
     PutNumber(out, a.bytes.size(), 8);
-    const auto digest = detail::PackageDigest(a.bytes);
+    const auto digest = Net::Os::Sha256::Hash(a.bytes);
     out.insert(out.end(), digest.begin(), digest.end());
   }
   for (const auto& a : assets_) out.insert(out.end(), a.bytes.begin(), a.bytes.end());
@@ -48,22 +46,7 @@ std::vector<std::uint8_t> AssetBundleBuilder::Build() const {
 }
 
 void AssetBundleBuilder::WriteToFile(const std::string& path) const {
-  const auto bytes = Build();
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      throw Net::Rt::IOException("cannot write content package " + path);
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw Net::Rt::IOException("cannot replace content package " + path);
-  }
+  Net::Os::AtomicFile::Write(path, Build());
 }
 
 }  // namespace VentorEngine

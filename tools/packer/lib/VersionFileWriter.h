@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -38,10 +37,6 @@ class VersionFileWriter {
   // Throws IOException when the file cannot be read.
   static Main::AssetBundleInfoEntity EntryForFile(const std::string& name, const std::string& path,
                                                   bool isFirstData, bool isEncrypt = false);
-  // One zlib stream of the bytes.
-  static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> bytes);
-  // Writes bytes to a file by atomic replace; throws IOException.
-  static void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
  private:
   struct Record {
