@@ -1,0 +1,91 @@
+#include "containers/internal/HazardPointers.h"
+
+namespace Net::System::detail {
+namespace {
+
+// Head of the pool; records are only ever pushed, so walking it is safe.
+constinit std::atomic<HazardRecord*> gRecords{nullptr};
+
+// The calling thread's record for its own operations. Plain data, so that
+// it stays readable while the thread's other thread-locals are destroyed.
+struct ThreadCache {
+  HazardRecord* record = nullptr;
+  bool busy = false;
+  bool exited = false;
+};
+thread_local constinit ThreadCache tCache;
+
+// Gives the thread's record back when the thread ends.
+struct ThreadReleaser {
+  ~ThreadReleaser() {
+    if (tCache.record != nullptr && !tCache.busy) HazardPointers::Release(tCache.record);
+    tCache.record = nullptr;
+    tCache.exited = true;
+  }
+};
+
+HazardRecord* ThreadRecord() {
+  if (tCache.record == nullptr) {
+    static thread_local ThreadReleaser releaser;
+    (void)releaser;
+    tCache.record = HazardPointers::Acquire();
+  }
+  return tCache.record;
+}
+
+}  // namespace
+
+HazardRecord* HazardPointers::Acquire() {
+  for (HazardRecord* r = gRecords.load(std::memory_order_acquire); r != nullptr; r = r->next) {
+    bool expected = false;
+    if (!r->active.load(std::memory_order_relaxed) &&
+        r->active.compare_exchange_strong(expected, true, std::memory_order_acq_rel))
+      return r;
+  }
+  auto* record = new HazardRecord;
+  record->active.store(true, std::memory_order_relaxed);
+  HazardRecord* head = gRecords.load(std::memory_order_relaxed);
+  do {
+    record->next = head;
+  } while (!gRecords.compare_exchange_weak(head, record, std::memory_order_release,
+                                           std::memory_order_relaxed));
+  return record;
+}
+
+void HazardPointers::Release(HazardRecord* record) noexcept {
+  for (auto& slot : record->slots) slot.store(nullptr, std::memory_order_release);
+  record->active.store(false, std::memory_order_release);
+}
+
+bool HazardPointers::IsProtected(const void* pointer) noexcept {
+  for (HazardRecord* r = gRecords.load(std::memory_order_acquire); r != nullptr; r = r->next)
+    for (const auto& slot : r->slots)
+      if (slot.load(std::memory_order_seq_cst) == pointer) return true;
+  return false;
+}
+
+HazardGuard::HazardGuard() {
+  if (!tCache.busy && !tCache.exited) {
+    record_ = ThreadRecord();
+    tCache.busy = true;
+    threadRecord_ = true;
+  } else {
+    record_ = HazardPointers::Acquire();
+    threadRecord_ = false;
+  }
+}
+
+HazardGuard::HazardGuard(OwnRecord) : record_(HazardPointers::Acquire()), threadRecord_(false) {}
+
+void HazardGuard::Reset() noexcept {
+  if (record_ == nullptr) return;
+  if (threadRecord_) {
+    for (auto& slot : record_->slots) slot.store(nullptr, std::memory_order_release);
+    tCache.busy = false;
+  } else {
+    HazardPointers::Release(record_);
+  }
+  record_ = nullptr;
+}
+
+}  // namespace Net::System::detail
