@@ -1,0 +1,116 @@
+#include "launcher/JsonHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Exceptions.h"
+
+namespace {
+
+struct Entry {
+  std::string AssetBundleName;
+  std::string MD5;
+  std::uint64_t Size = 0;
+  bool IsFirstData = false;
+};
+
+void to_json(JsonHelper::Json& j, const Entry& e) {
+  j = JsonHelper::Json{{"AssetBundleName", e.AssetBundleName},
+                       {"MD5", e.MD5},
+                       {"Size", e.Size},
+                       {"IsFirstData", e.IsFirstData}};
+}
+void from_json(const JsonHelper::Json& j, Entry& e) {
+  j.at("AssetBundleName").get_to(e.AssetBundleName);
+  j.at("MD5").get_to(e.MD5);
+  j.at("Size").get_to(e.Size);
+  j.at("IsFirstData").get_to(e.IsFirstData);
+}
+
+TEST(JsonHelperTest, ToJsonIndentsTwoSpacesAndKeepsMemberOrder) {
+  const Entry e{"game/a.assetbundle", "AB12", 42, true};
+  EXPECT_EQ(JsonHelper::ToJson(e),
+            "{\n  \"AssetBundleName\": \"game/a.assetbundle\",\n  \"MD5\": \"AB12\",\n"
+            "  \"Size\": 42,\n  \"IsFirstData\": true\n}");
+  EXPECT_EQ(JsonHelper::ToJson(std::vector<std::string>{"a", "b"}), "[\n  \"a\",\n  \"b\"\n]");
+  EXPECT_EQ(JsonHelper::ToJson(std::vector<std::string>{}), "[]");
+  EXPECT_EQ(JsonHelper::ToJson(std::string("删除")), "\"删除\"");
+}
+
+TEST(JsonHelperTest, ExcludedMembersAreLeftOutAtEveryDepth) {
+  const std::vector<Entry> list{{"a", "x", 1, false}, {"b", "y", 2, true}};
+  const std::string json = JsonHelper::ToJson(list, {"MD5", "Size"});
+  EXPECT_EQ(json,
+            "[\n  {\n    \"AssetBundleName\": \"a\",\n    \"IsFirstData\": false\n  },\n"
+            "  {\n    \"AssetBundleName\": \"b\",\n    \"IsFirstData\": true\n  }\n]");
+  EXPECT_EQ(JsonHelper::ToJson(Entry{"n", "m", 3, false}, {"md5"}).find("\"MD5\"") != std::string::npos,
+            true);  // case-sensitive
+}
+
+TEST(JsonHelperTest, ToObjectReadsBackAndNullTextGivesTheDefault) {
+  const Entry e{"n", "m", 9, true};
+  const Entry back = JsonHelper::ToObject<Entry>(JsonHelper::ToJson(e));
+  EXPECT_EQ(back.AssetBundleName, "n");
+  EXPECT_EQ(back.Size, 9u);
+  EXPECT_TRUE(back.IsFirstData);
+  EXPECT_EQ(JsonHelper::ToObject<Entry>("").AssetBundleName, "");
+  EXPECT_EQ(JsonHelper::ToObject<Entry>("  \n").Size, 0u);
+  EXPECT_EQ(JsonHelper::ToObject<Entry>("null").Size, 0u);
+  EXPECT_EQ(JsonHelper::ToList<int>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
+  const auto dic = JsonHelper::ToObject<std::map<std::string, Entry>>(
+      "{\"k\": {\"AssetBundleName\": \"k\", \"MD5\": \"q\", \"Size\": 1, \"IsFirstData\": false}}");
+  EXPECT_EQ(dic.at("k").MD5, "q");
+}
+
+TEST(JsonHelperTest, MalformedTextIsASerializationError) {
+  const char* bad[] = {"{", "[1,]", "{\"AssetBundleName\": 3}", "{\"AssetBundleName\": \"a\"}"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(JsonHelper::ToObject<Entry>(text), Net::Rt::SerializationException);
+  }
+}
+
+TEST(JsonHelperTest, JsonCutApartStepsIntoNamedMembersSkippingEmptyNames) {
+  const std::string text =
+      "{\"data\": {\"user\": {\"name\": \"li\", \"level\": 12, \"rate\": 1.5, \"vip\": true,"
+      " \"tag\": null, \"items\": [1, 2]}}}";
+  struct Case {
+    std::vector<std::string> names;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"data", "user", "name"}, "li"},
+      {{"data", "", "user", "name"}, "li"},  // empty names are skipped
+      {{"data", "user", "level"}, "12"},
+      {{"data", "user", "rate"}, "1.5"},
+      {{"data", "user", "vip"}, "True"},
+      {{"data", "user", "tag"}, ""},
+      {{"data", "user", "items"}, "[\n  1,\n  2\n]"},
+      {{}, JsonHelper::Dump(JsonHelper::Parse(text))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(JsonHelper::JsonCutApart(text, c.names), c.expected);
+  }
+  EXPECT_EQ(JsonHelper::JsonCutApart<int>(text, {"data", "user", "level"}), 12);
+  EXPECT_EQ(JsonHelper::JsonCutApart<std::vector<int>>(text, {"data", "user", "items"}),
+            (std::vector<int>{1, 2}));
+  EXPECT_THROW(JsonHelper::JsonCutApart(text, {"data", "nobody"}), Net::Rt::KeyNotFoundException);
+  EXPECT_THROW(JsonHelper::JsonCutApart(text, {"data", "user", "name", "x"}),
+               Net::Rt::InvalidOperationException);
+}
+
+TEST(JsonHelperTest, ToTableReadsRowsOfPlainColumns) {
+  const auto table = JsonHelper::ToTable("[{\"id\": 1, \"name\": \"a\"}, {\"id\": 2, \"name\": null}]");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[1]["id"], 2);
+  EXPECT_TRUE(JsonHelper::ToTable("").is_null());
+  EXPECT_THROW(JsonHelper::ToTable("{}"), Net::Rt::SerializationException);
+  EXPECT_THROW(JsonHelper::ToTable("[1]"), Net::Rt::SerializationException);
+  EXPECT_THROW(JsonHelper::ToTable("[{\"a\": [1]}]"), Net::Rt::SerializationException);
+}
+
+}  // namespace
