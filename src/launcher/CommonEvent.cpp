@@ -86,7 +86,7 @@ void CommonEvent::RemoveEventListenerAll(std::string_view name) {
   if (HandlerList* list = Find(name)) list->Clear();
 }
 
-void CommonEvent::Dispatch(std::string_view name, const std::any& userData) {
+void CommonEvent::Dispatch(std::string_view name, const Net::Rt::Object& userData) {
   auto it = dic.find(name);
   if (it == dic.end()) return;
   // Held for the walk: a handler may drop the whole bus entry.
@@ -101,6 +101,6 @@ void CommonEvent::Dispatch(std::string_view name, const std::any& userData) {
   }
 }
 
-void CommonEvent::Dispatch(std::string_view name) { Dispatch(name, std::any()); }
+void CommonEvent::Dispatch(std::string_view name) { Dispatch(name, Net::Rt::Object()); }
 
 }  // namespace Main

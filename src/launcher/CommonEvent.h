@@ -1,6 +1,6 @@
 // A string-keyed event bus: handlers are added under an event name and
 // called, in the order of addition, when that name is dispatched with an
-// optional user datum (std::any, empty for none).
+// optional user datum (a boxed object; null for none).
 //
 // Dispatch walks the list as it stands while it runs: a handler added at the
 // end during a dispatch is called in that dispatch; when the handler being
@@ -8,7 +8,6 @@
 // lock. Handlers run with no lock held and may add, remove or dispatch.
 #pragma once
 
-#include <any>
 #include <array>
 #include <concepts>
 #include <cstring>
@@ -18,6 +17,8 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+
+#include "platform/runtime/Object.h"
 
 namespace Main {
 
@@ -29,13 +30,13 @@ class CommonEvent {
   // other (a handler made from a lambda equals only its own copies).
   class OnActionHandler {
    public:
-    using Signature = void(const std::any&);
+    using Signature = void(const Net::Rt::Object&);
 
     OnActionHandler() = default;
     OnActionHandler(std::nullptr_t) {}
     OnActionHandler(Signature* function);
     template <typename F>
-      requires(std::invocable<F&, const std::any&> &&
+      requires(std::invocable<F&, const Net::Rt::Object&> &&
                !std::is_convertible_v<F, Signature*> &&
                !std::same_as<std::remove_cvref_t<F>, OnActionHandler>)
     OnActionHandler(F function)
@@ -46,17 +47,17 @@ class CommonEvent {
 
     // A handler calling target->method(userData).
     template <typename T>
-    static OnActionHandler Bind(T* target, void (T::*method)(const std::any&)) {
+    static OnActionHandler Bind(T* target, void (T::*method)(const Net::Rt::Object&)) {
       static_assert(sizeof method <= kKeySize);
       OnActionHandler h;
       h.target_ = target;
       std::memcpy(h.key_.data(), &method, sizeof method);
       h.call_ = std::make_shared<const std::function<Signature>>(
-          [target, method](const std::any& data) { (target->*method)(data); });
+          [target, method](const Net::Rt::Object& data) { (target->*method)(data); });
       return h;
     }
 
-    void operator()(const std::any& userData) const { (*call_)(userData); }
+    void operator()(const Net::Rt::Object& userData) const { (*call_)(userData); }
     explicit operator bool() const { return call_ != nullptr; }
     friend bool operator==(const OnActionHandler& a, const OnActionHandler& b) {
       return a.target_ == b.target_ && a.key_ == b.key_ && (a.call_ == nullptr) == (b.call_ == nullptr);
@@ -81,7 +82,7 @@ class CommonEvent {
   void RemoveEventListener(std::string_view name, const OnActionHandler& handler);
   // Empties the name's list; the name stays known.
   void RemoveEventListenerAll(std::string_view name);
-  void Dispatch(std::string_view name, const std::any& userData);
+  void Dispatch(std::string_view name, const Net::Rt::Object& userData);
   void Dispatch(std::string_view name);
 
  private:

@@ -7,7 +7,6 @@
 // Main thread only, like the bus it forwards to.
 #pragma once
 
-#include <any>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,7 +34,7 @@ class DataMgrBase {
   }
   void RemoveEventListenerAll(const T& key) { CommonEvent.RemoveEventListenerAll(KeyText(key)); }
   void Dispatch(const T& key) { CommonEvent.Dispatch(KeyText(key)); }
-  void Dispatch(const T& key, const std::any& userData) {
+  void Dispatch(const T& key, const Net::Rt::Object& userData) {
     CommonEvent.Dispatch(KeyText(key), userData);
   }
 

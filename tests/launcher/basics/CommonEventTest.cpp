@@ -14,25 +14,25 @@ using Handler = Main::CommonEvent::OnActionHandler;
 
 struct Recorder {
   std::vector<std::string> calls;
-  void First(const std::any&) { calls.push_back("first"); }
-  void Second(const std::any&) { calls.push_back("second"); }
+  void First(const Net::Rt::Object&) { calls.push_back("first"); }
+  void Second(const Net::Rt::Object&) { calls.push_back("second"); }
 };
 
 std::vector<int>* g_free = nullptr;
-void FreeHandler(const std::any& data) { g_free->push_back(std::any_cast<int>(data)); }
+void FreeHandler(const Net::Rt::Object& data) { g_free->push_back(data.As<int>()); }
 
 TEST(CommonEventTest, DispatchCallsHandlersInOrderWithTheUserData) {
   CommonEvent bus;
   std::vector<std::string> seen;
-  bus.AddEventListener("e", [&](const std::any& d) { seen.push_back("a" + std::any_cast<std::string>(d)); });
-  bus.AddEventListener("e", [&](const std::any& d) { seen.push_back("b" + std::any_cast<std::string>(d)); });
-  bus.AddEventListener("other", [&](const std::any&) { seen.push_back("other"); });
+  bus.AddEventListener("e", [&](const Net::Rt::Object& d) { seen.push_back("a" + d.As<std::string>()); });
+  bus.AddEventListener("e", [&](const Net::Rt::Object& d) { seen.push_back("b" + d.As<std::string>()); });
+  bus.AddEventListener("other", [&](const Net::Rt::Object&) { seen.push_back("other"); });
   bus.Dispatch("e", std::string("1"));
   bus.Dispatch("missing");
   EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1"}));
 
   bool empty = false;
-  bus.AddEventListener("none", [&](const std::any& d) { empty = !d.has_value(); });
+  bus.AddEventListener("none", [&](const Net::Rt::Object& d) { empty = d.IsNull(); });
   bus.Dispatch("none");
   EXPECT_TRUE(empty);
 }
@@ -44,10 +44,10 @@ TEST(CommonEventTest, HandlersOfTheSameTargetAndFunctionAreEqual) {
   EXPECT_FALSE(Handler::Bind(&r, &Recorder::First) == Handler::Bind(&other, &Recorder::First));
   EXPECT_EQ(Handler(&FreeHandler), Handler(&FreeHandler));
   // A captureless lambda is a plain function: equal to itself.
-  auto plain = [](const std::any&) {};
+  auto plain = [](const Net::Rt::Object&) {};
   EXPECT_EQ(Handler(plain), Handler(plain));
   int state = 0;
-  auto capturing = [&state](const std::any&) { ++state; };
+  auto capturing = [&state](const Net::Rt::Object&) { ++state; };
   const Handler made(capturing);
   const Handler copy = made;
   EXPECT_EQ(made, copy);
@@ -76,12 +76,12 @@ TEST(CommonEventTest, RemoveTakesOutTheFirstEqualEntryOnly) {
 TEST(CommonEventTest, RemoveAllEmptiesTheListAndNothingIsCalled) {
   CommonEvent bus;
   int calls = 0;
-  bus.AddEventListener("e", [&](const std::any&) { ++calls; });
+  bus.AddEventListener("e", [&](const Net::Rt::Object&) { ++calls; });
   bus.RemoveEventListenerAll("e");
   bus.RemoveEventListenerAll("never-added");
   bus.Dispatch("e");
   EXPECT_EQ(calls, 0);
-  bus.AddEventListener("e", [&](const std::any&) { ++calls; });
+  bus.AddEventListener("e", [&](const Net::Rt::Object&) { ++calls; });
   bus.Dispatch("e");
   EXPECT_EQ(calls, 1);
 }
@@ -96,9 +96,9 @@ TEST(CommonEventTest, WalkSeesChangesMadeDuringTheDispatch) {
   {
     CommonEvent bus;
     std::vector<std::string> seen;
-    bus.AddEventListener("e", [&](const std::any&) {
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) {
       seen.push_back("a");
-      bus.AddEventListener("e", [&](const std::any&) { seen.push_back("late"); });
+      bus.AddEventListener("e", [&](const Net::Rt::Object&) { seen.push_back("late"); });
     });
     bus.Dispatch("e");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "late"}));
@@ -109,13 +109,13 @@ TEST(CommonEventTest, WalkSeesChangesMadeDuringTheDispatch) {
     CommonEvent bus;
     std::vector<std::string> seen;
     Handler self;
-    self = Handler([&](const std::any&) {
+    self = Handler([&](const Net::Rt::Object&) {
       seen.push_back("self");
       bus.RemoveEventListener("e", self);
     });
-    bus.AddEventListener("e", [&](const std::any&) { seen.push_back("before"); });
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) { seen.push_back("before"); });
     bus.AddEventListener("e", self);
-    bus.AddEventListener("e", [&](const std::any&) { seen.push_back("after"); });
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) { seen.push_back("after"); });
     bus.Dispatch("e");
     EXPECT_EQ(seen, (std::vector<std::string>{"before", "self"}));
     bus.Dispatch("e");
@@ -125,17 +125,17 @@ TEST(CommonEventTest, WalkSeesChangesMadeDuringTheDispatch) {
   {
     CommonEvent bus;
     std::vector<std::string> seen;
-    Handler victim([&](const std::any&) { seen.push_back("victim"); });
-    bus.AddEventListener("e", [&](const std::any&) {
+    Handler victim([&](const Net::Rt::Object&) { seen.push_back("victim"); });
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) {
       seen.push_back("killer");
       bus.RemoveEventListener("e", victim);
     });
     bus.AddEventListener("e", victim);
-    bus.AddEventListener("e", [&](const std::any&) {
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) {
       seen.push_back("clear");
       bus.RemoveEventListenerAll("e");
     });
-    bus.AddEventListener("e", [&](const std::any&) { seen.push_back("never"); });
+    bus.AddEventListener("e", [&](const Net::Rt::Object&) { seen.push_back("never"); });
     bus.Dispatch("e");
     EXPECT_EQ(seen, (std::vector<std::string>{"killer", "clear"}));
   }
@@ -145,7 +145,7 @@ TEST(CommonEventTest, NullHandlersAreSkipped) {
   CommonEvent bus;
   int calls = 0;
   bus.AddEventListener("e", nullptr);
-  bus.AddEventListener("e", [&](const std::any&) { ++calls; });
+  bus.AddEventListener("e", [&](const Net::Rt::Object&) { ++calls; });
   bus.Dispatch("e");
   EXPECT_EQ(calls, 1);
 }
@@ -166,7 +166,7 @@ TEST(DataMgrBaseTest, KeysBecomeTextSoEqualTextsMeet) {
 
   Main::DataMgrBase<Color> mgr;
   int calls = 0;
-  mgr.AddEventListener(Color::Red, [&](const std::any&) { ++calls; });
+  mgr.AddEventListener(Color::Red, [&](const Net::Rt::Object&) { ++calls; });
   mgr.CommonEvent.Dispatch("Red");
   mgr.Dispatch(Color::Red, 1);
   mgr.Dispatch(Color::Green);
