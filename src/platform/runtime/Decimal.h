@@ -1,5 +1,10 @@
-// The managed decimal: a 96-bit integer (hi, mid, lo), a scale of 0 to 28
-// and a sign, in the 16-byte layout flags, hi, lo, mid.
+// The managed decimal: a 96-bit unsigned integer (hi, mid, lo), a scale of
+// 0 to 28 (bits 16-23 of flags) and a sign (bit 31 of flags), kept in the
+// 16-byte order flags, hi, lo, mid in which it travels.
+//
+// Equality is by value: 1.0 equals 1.00, and -0 equals 0. Conversion from a
+// double keeps 15 significant digits, as the managed runtime does; text
+// parses in the invariant form ("-12.50" keeps its scale of 2).
 //
 // A plain value: any thread.
 #pragma once
@@ -11,15 +16,33 @@
 namespace Net::Rt {
 
 struct Decimal {
-  std::int32_t flags = 0;  // bits 16-23 the scale, bit 31 the sign
+  std::int32_t flags = 0;
   std::int32_t hi = 0;
   std::int32_t lo = 0;
   std::int32_t mid = 0;
 
-  // Value equality: 1.0 equals 1.00, and -0 equals 0.
+  static constexpr std::int32_t SignMask = static_cast<std::int32_t>(0x80000000u);
+  static constexpr int MaxScale = 28;
+
+  static Decimal FromInt64(std::int64_t value);
+  static Decimal FromUInt64(std::uint64_t value);
+  // OverflowException for NaN, infinities and values past the range.
+  static Decimal FromDouble(double value);
+  // FormatException for text that is not a number, OverflowException for
+  // one past the range. Digits past the 28th decimal place round.
+  static Decimal Parse(std::string_view text);
+  static bool TryParse(std::string_view text, Decimal& result);
+
+  int Scale() const { return (flags >> 16) & 0xFF; }
+  bool IsNegative() const { return (flags & SignMask) != 0; }
+  bool IsZero() const { return hi == 0 && mid == 0 && lo == 0; }
+  double ToDouble() const;
+
   bool operator==(const Decimal& other) const;
   std::int32_t GetHashCode() const;
 
+  // The exact digits with the scale's decimal places ("1.00", "-0.5");
+  // a numeric format ("F2", "N0") is applied to the double value.
   std::string ToString(std::string_view format = {}) const;
 };
 

@@ -154,10 +154,14 @@ bool MemberwiseEquals(const Type& type, const void* a, const void* b) {
   return true;
 }
 
-std::int32_t MemberwiseHash(const Type& type, const void* value) {
-  if (type.Kind() != TypeKind::Struct)
-    return FoldHash(reinterpret_cast<std::uintptr_t>(value));
+std::int32_t MemberwiseHash(const Type& type, const void* value, bool byContent) {
   std::uint32_t h = 0;
+  if (const Type::CollectionOps* ops = type.Collection(); ops && ops->ForEach) {
+    ops->ForEach(value, [&](const Object& e) { h = (h * 31u) ^ static_cast<std::uint32_t>(e.GetHashCode()); });
+    return static_cast<std::int32_t>(h);
+  }
+  if (type.Kind() != TypeKind::Struct && !byContent)
+    return FoldHash(reinterpret_cast<std::uintptr_t>(value));
   for (const Member& m : type.Members()) {
     if (!m.CanRead()) continue;
     const Object x = m.Get(type.CastTo(const_cast<void*>(value), m.DeclaringType()));

@@ -102,7 +102,7 @@ const Type* GenericDefinition(std::string_view name, int arity);
 
 // Default hooks shared by the typed builders.
 bool MemberwiseEquals(const Type& type, const void* a, const void* b);
-std::int32_t MemberwiseHash(const Type& type, const void* value);
+std::int32_t MemberwiseHash(const Type& type, const void* value, bool byContent);
 std::string EnumText(const Type& type, std::int64_t value);
 std::int32_t FoldHash(std::uint64_t value);
 [[noreturn]] void ThrowMisuse(std::string_view message);
@@ -144,7 +144,10 @@ std::int32_t HashHook(const void* p) {
   } else if constexpr (requires { std::hash<T>{}(v); }) {
     return FoldHash(std::hash<T>{}(v));
   } else {
-    return MemberwiseHash(*TypeOf<T>(), p);
+    // With its own == a type hashes by content (elements or members), never
+    // by address; without one a class is an identity.
+    constexpr bool kOwnEquality = requires { { v == v } -> std::convertible_to<bool>; };
+    return MemberwiseHash(*TypeOf<T>(), p, kOwnEquality);
   }
 }
 
