@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace Main {
 
 struct AssetBundleInfoEntity {
@@ -21,5 +23,10 @@ struct AssetBundleInfoEntity {
   // Carried through; nothing in the launcher acts on it.
   bool IsEncrypt = false;
 };
+
+// The local version file's form of an entry: the five members in field
+// order. Reading takes them by name; an absent member keeps its default.
+void to_json(nlohmann::ordered_json& json, const AssetBundleInfoEntity& entry);
+void from_json(const nlohmann::ordered_json& json, AssetBundleInfoEntity& entry);
 
 }  // namespace Main

@@ -33,12 +33,20 @@ class LocalAssetsManager {
   void SaveVersionFile(const VersionDictionary& dictionary) const;
   // version := preference "ResourceVersion"; returns the dictionary of the
   // local version file, null for an absent or empty file. Throws
-  // FormatException for a file that is not a version dictionary.
+  // SerializationException for a file that is not a version dictionary.
   std::unique_ptr<VersionDictionary> GetAssetBundleVersionList(std::string& version) const;
 
-  // The local version file's JSON text of a dictionary, and back.
+  // The local version file's JSON text of a dictionary, and back (null for
+  // empty or blank text).
   static std::string ToJson(const VersionDictionary& dictionary);
   static std::unique_ptr<VersionDictionary> FromJson(std::string_view text);
+
+  // Whether a package name from outside may be joined to a local folder: a
+  // relative path of non-empty parts, none of them "." or "..", without
+  // backslash or NUL.
+  static bool IsSafeRelativePath(std::string_view name);
+  // "{root}/{name}" for a safe name; throws ArgumentException otherwise.
+  static std::string JoinSafe(const std::string& root, std::string_view name);
 };
 
 }  // namespace Main

@@ -21,3 +21,23 @@ VersionDictionary::Entry VersionDictionary::Find(std::string_view name) const {
 }
 
 }  // namespace Main
+
+namespace Main {
+
+void to_json(nlohmann::ordered_json& json, const VersionDictionary& dictionary) {
+  json = nlohmann::ordered_json::object();
+  for (const auto& [name, entry] : dictionary.Items()) json[name] = *entry;
+}
+
+void from_json(const nlohmann::ordered_json& json, VersionDictionary& dictionary) {
+  if (!json.is_object())
+    throw Net::Rt::SerializationException("a version dictionary is a JSON object");
+  dictionary = VersionDictionary{};
+  for (const auto& [name, value] : json.items()) {
+    if (!value.is_object())
+      throw Net::Rt::SerializationException("version entry of " + name + " is not an object");
+    dictionary.Set(name, std::make_shared<AssetBundleInfoEntity>(value.get<AssetBundleInfoEntity>()));
+  }
+}
+
+}  // namespace Main

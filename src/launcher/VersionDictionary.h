@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "launcher/AssetBundleInfoEntity.h"
 
 namespace Main {
@@ -39,5 +41,10 @@ class VersionDictionary {
   std::vector<std::pair<std::string, Entry>> order_;
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
+
+// A JSON object whose member names are the package names and whose values
+// are the entries, in dictionary order.
+void to_json(nlohmann::ordered_json& json, const VersionDictionary& dictionary);
+void from_json(const nlohmann::ordered_json& json, VersionDictionary& dictionary);
 
 }  // namespace Main
