@@ -19,6 +19,9 @@ namespace Net::System::detail {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Multi-byte loads and stores below copy host words as they are.
+static_assert(std::endian::native == std::endian::little, "the wire is little-endian");
+
 [[noreturn]] void ThrowNullBuffer();
 [[noreturn]] void ThrowOutOfRange();
 
@@ -39,23 +42,49 @@ inline std::uint8_t* At(Bytes* buf, std::int32_t pos, std::size_t n) {
   return buf->data() + pos;
 }
 
+// Mask of the low n bytes of a 64-bit word, n from 0 to 8 (two shifts keep
+// n = 8 defined).
+inline std::uint64_t LowBytes(unsigned n) {
+  return ~((~std::uint64_t{0} << (4 * n)) << (4 * n));
+}
+
+inline std::uint64_t LoadLe64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+template <typename T>
+inline void Store(std::uint8_t* p, std::uint64_t v) {
+  const auto narrow = static_cast<T>(v);
+  std::memcpy(p, &narrow, sizeof(T));
+}
+
+// Writes exactly the n (0 to 8) low bytes of v at p, least significant
+// first, with at most two stores: two overlapping ones cover every length of
+// a size class, so only the class is branched on.
+inline void StoreLowBytes(std::uint8_t* p, std::uint64_t v, unsigned n) {
+  if (n >= 4) {
+    Store<std::uint32_t>(p, v);
+    Store<std::uint32_t>(p + n - 4, v >> (8 * (n - 4)));
+  } else if (n >= 2) {
+    Store<std::uint16_t>(p, v);
+    Store<std::uint16_t>(p + n - 2, v >> (8 * (n - 2)));
+  } else if (n == 1) {
+    p[0] = static_cast<std::uint8_t>(v);
+  }
+}
+
 // Compact integer of width W = the bits of U: count byte n, then the n low
-// bytes of the pattern; zero is the single byte 0.
+// bytes of the pattern; zero is the single byte 0. Exactly n + 1 bytes are
+// written: a writer may fill a gap in front of content it must not touch.
 template <std::unsigned_integral U>
 inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
-  if (value == 0) {
-    *At(buf, pos, 1) = 0;
-    pos += 1;
-    return;
-  }
-  const unsigned n = (static_cast<unsigned>(std::bit_width(value)) + 7) / 8;
+  const std::uint64_t v = value;
+  const unsigned n = (static_cast<unsigned>(std::bit_width(v)) + 7) / 8;
   std::uint8_t* p = At(buf, pos, n + 1);
   p[0] = static_cast<std::uint8_t>(n);
-  std::uint64_t v = value;
-  for (unsigned i = 1; i <= n; ++i) {
-    p[i] = static_cast<std::uint8_t>(v);
-    v >>= 8;
-  }
+  StoreLowBytes(p + 1, v, n);
   pos += static_cast<std::int32_t>(n + 1);
 }
 
@@ -64,13 +93,15 @@ inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
 // modulo 8 for 64), and the cursor moves past all of them.
 template <std::unsigned_integral U>
 inline U ReadCompact(Bytes* buf, std::int32_t& pos) {
-  const unsigned n = *At(buf, pos, 1);
-  if (n == 0) {
-    pos += 1;
-    return 0;
-  }
-  const std::uint8_t* p = At(buf, pos, n + 1) + 1;
+  const std::uint8_t* p = At(buf, pos, 1);
+  const unsigned n = p[0];
   constexpr unsigned kWrap = sizeof(U) == 8 ? 8 : 4;
+  if (n <= kWrap && static_cast<std::size_t>(pos) + 9 <= buf->size() && pos <= INT32_MAX - 9) {
+    // The usual form: one 8-byte load masked to its n bytes.
+    pos += static_cast<std::int32_t>(n + 1);
+    return static_cast<U>(LoadLe64(p + 1) & LowBytes(n));
+  }
+  p = At(buf, pos, n + 1) + 1;
   std::uint64_t v = 0;
   for (unsigned i = 0; i < n; ++i) v |= std::uint64_t{p[i]} << (8 * (i % kWrap));
   pos += static_cast<std::int32_t>(n + 1);
