@@ -62,6 +62,10 @@ class FormatArg {
   template <typename T>
   static std::string CallToString(const void* p, std::string_view f) {
     const T& t = *static_cast<const T*>(p);
+    // No format given: the type's own default text.
+    if constexpr (requires { t.ToString(); }) {
+      if (f.empty()) return t.ToString();
+    }
     if constexpr (requires { t.ToString(f); })
       return t.ToString(f);
     else
