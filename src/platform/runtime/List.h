@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -75,7 +76,11 @@ class List {
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
 
-  bool operator==(const List& other) const { return items_ == other.items_; }
+  bool operator==(const List& other) const
+    requires std::equality_comparable<T>
+  {
+    return items_ == other.items_;
+  }
 
  private:
   std::size_t Checked(int index) const {

@@ -108,10 +108,31 @@ std::int32_t FoldHash(std::uint64_t value);
 [[noreturn]] void ThrowMisuse(std::string_view message);
 
 template <typename T>
+struct SequenceOf : std::false_type {};
+template <typename E>
+struct SequenceOf<std::vector<E>> : std::true_type {
+  using Element = E;
+};
+template <typename E>
+struct SequenceOf<List<E>> : std::true_type {
+  using Element = E;
+};
+
+template <typename T>
 bool EqualsHook(const Type& type, const void* a, const void* b) {
   const T& x = *static_cast<const T*>(a);
   const T& y = *static_cast<const T*>(b);
-  if constexpr (std::is_floating_point_v<T>) {
+  if constexpr (SequenceOf<T>::value) {
+    // Element by element with the elements' own equality (std::vector's ==
+    // would not compile for elements without one).
+    using E = typename SequenceOf<T>::Element;
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const E ex = x[i], ey = y[i];
+      if (!EqualsHook<E>(type, &ex, &ey)) return false;
+    }
+    return true;
+  } else if constexpr (std::is_floating_point_v<T>) {
     return x == y || (x != x && y != y);  // the managed Equals holds NaN equal to itself
   } else if constexpr (requires { { x == y } -> std::convertible_to<bool>; }) {
     return x == y;
