@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -29,7 +30,7 @@ class HttpCallBackArgs;
 
 namespace Main {
 
-class ResourceManager {
+class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
  public:
   ResourceManager();
   ResourceManager(const ResourceManager&) = delete;
@@ -72,14 +73,14 @@ class ResourceManager {
   AtomicEvent<> CheckVersionBeginDownload;
   AtomicEvent<BaseParams*> CheckVersionDownloadUpdate;
   AtomicEvent<> CheckVersionDownloadComplete;
-  // Called once when the check ends; set by start-up.
+  // Called once when the check ends; set by start-up (the hot-update step).
   std::function<void()> CheckVersionComplete;
   // Called once when the check stops without completing (the server's
   // version file was not fetched or did not parse, a version file was
   // damaged, or a download of the batch failed); the check does not go on.
   std::function<void()> CheckVersionFailed;
 
-  // State of the check, for what the Parts call its fields.
+  // State of the check.
   const std::string& LocalAssetsVersion() const { return m_LocalAssetsVersion; }
   const std::string& StreamingAssetsVersion() const { return m_StreamingAssetsVersion; }
   bool IsExistsStreamingAssetsBundleInfo() const { return m_IsExistsStreamingAssetsBundleInfo; }
@@ -93,7 +94,7 @@ class ResourceManager {
   void InitCDNAssetBundleInfo();
   void OnInitCDNAssetBundleInfo(HttpCallBackArgs& args);
   void CheckVersionFileExistsInLocal();
-  void InitLocalAssetsBundleInfo();
+  bool InitLocalAssetsBundleInfo();
   void InitVersionFileFormStreamingAssetsToLocal();
   void CheckVersionChange();
   void DownloadInitResources();
@@ -102,6 +103,9 @@ class ResourceManager {
   void OnDownloadMulitUpdate(int finished, int total, std::uint64_t received,
                              std::uint64_t totalBytes);
   void OnDownloadMulitComplete();
+  void DeleteLocalPackage(const std::string& name);
+  // Logs what failed and stops the check (CheckVersionFailed, once).
+  void Fail(const char* what, const std::exception& e);
   void Fail();
 
   std::vector<std::string> m_NeedDownloadList;
@@ -114,6 +118,7 @@ class ResourceManager {
   VersionDictionary m_CDNVersionDic;
   std::string m_LocalAssetsVersion;
   std::unique_ptr<VersionDictionary> m_LocalAssetsVersionDic;
+  bool failed_ = false;
 };
 
 }  // namespace Main
