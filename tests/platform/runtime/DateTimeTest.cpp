@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/TimeSpan.h"
 
 namespace {
@@ -73,6 +74,9 @@ TEST(DateTimeTest, TextInStandardAndCustomFormats) {
     EXPECT_EQ(t.ToString(row.format), row.text);
   }
   EXPECT_EQ(DateTime::Create(2024, 3, 7, 9, 4, 5).ToString("ss.FFF"), "05");
+  // The composite formatter hands the format over.
+  EXPECT_EQ(Format("[{0:yyyy-MM-dd HH:mm:ss}][Log] {1}", t, "x"), "[2024-03-07 09:04:05][Log] x");
+  EXPECT_EQ(Format("{0}", TimeSpan::FromSeconds(1)), "00:00:01");
   EXPECT_THROW(t.ToString("Q"), FormatException);
   EXPECT_THROW(t.ToString("ffffffff"), FormatException);
   EXPECT_THROW(t.ToString("'open"), FormatException);

@@ -274,6 +274,10 @@ TEST(TypeTest, RegistryKeepsRegistrationOrder) {
   EXPECT_LT(at(TypeOf<TypeTestTypes::Unit>()), at(TypeOf<Hero>()));
   EXPECT_LT(at(TypeOf<int>()), at(TypeOf<std::vector<int>>()));
   EXPECT_EQ(TypeRegistry::Find(typeid(Hero)), TypeOf<Hero>());
+  // A type described with NET_TYPE resolves by name before any TypeOf of it.
+  const Type* outer = TypeRegistry::Find("Game.Outer");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->CppType(), &typeid(TypeTestTypes::Outer));
 }
 
 }  // namespace
