@@ -35,6 +35,7 @@
 #include "containers/SerializationInfo.h"
 #include "containers/StreamingContext.h"
 #include "containers/ThrowHelper.h"
+#include "containers/internal/LazySyncRoot.h"
 #include "containers/internal/ObjectTraits.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -92,9 +93,9 @@ class MyDictionary {
   // A copy is made as from a source map with the same comparer: the live
   // pairs in slot order, compacted.
   MyDictionary(const MyDictionary& other) : MyDictionary(&other, other.comparer_) {}
-  MyDictionary(MyDictionary&& other) noexcept : keys_(this), values_(this) {
+  MyDictionary(MyDictionary&& other) noexcept
+      : keys_(this), values_(this), syncRoot_(std::move(other.syncRoot_)) {
     TakeTables(other);
-    syncRoot_.store(other.syncRoot_.exchange(nullptr));
   }
   MyDictionary& operator=(const MyDictionary& other) {
     if (this != &other) {
@@ -109,7 +110,6 @@ class MyDictionary {
   }
   virtual ~MyDictionary() {
     if (parked_) HashHelpers::SerializationInfoTable().Remove(this);
-    delete syncRoot_.load();
   }
 
   std::int32_t Count() const noexcept { return count_ - freeCount_; }
@@ -239,15 +239,7 @@ class MyDictionary {
   bool IsSynchronized() const noexcept { return false; }
 
   // Lock object for callers that lock around the map; made on first use.
-  std::recursive_mutex& SyncRoot() const {
-    std::recursive_mutex* root = syncRoot_.load(std::memory_order_acquire);
-    if (root != nullptr) return *root;
-    auto made = std::make_unique<std::recursive_mutex>();
-    std::recursive_mutex* expected = nullptr;
-    if (syncRoot_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
-      return *made.release();
-    return *expected;  // another thread's object won; ours is dropped
-  }
+  std::recursive_mutex& SyncRoot() const { return syncRoot_.Get(); }
 
   // "Version", "Comparer", "HashSize" and "KeyValuePairs" (the live pairs in
   // slot order), in that order. A null record is the null-argument failure
@@ -457,10 +449,12 @@ class MyDictionary {
       using difference_type = std::ptrdiff_t;
       using value_type = K;
       const K& operator*() const { return (*it_).first; }
+      iterator() = default;
       iterator& operator++() {
         ++it_;
         return *this;
       }
+      void operator++(int) { ++*this; }
       bool operator==(const iterator&) const = default;
 
      private:
@@ -492,10 +486,12 @@ class MyDictionary {
       using difference_type = std::ptrdiff_t;
       using value_type = V;
       decltype(auto) operator*() const { return (*it_).second; }
+      ValueIterator() = default;
       ValueIterator& operator++() {
         ++it_;
         return *this;
       }
+      void operator++(int) { ++*this; }
       bool operator==(const ValueIterator&) const = default;
 
      private:
@@ -668,7 +664,7 @@ class MyDictionary {
   bool parked_ = false;
   KeyCollection keys_;
   ValueCollection values_;
-  mutable std::atomic<std::recursive_mutex*> syncRoot_{nullptr};
+  detail::LazySyncRoot syncRoot_;
 };
 
 }  // namespace Net::System

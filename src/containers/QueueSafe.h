@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "containers/ThrowHelper.h"
+#include "containers/internal/EnumeratorIterator.h"
 #include "containers/internal/HazardPointers.h"
 #include "containers/internal/SpinWait.h"
 #include "platform/runtime/Exceptions.h"
@@ -382,24 +383,7 @@ class QueueSafe {
   };
 
   // `for (const T& item : queue)` walks a snapshot like GetEnumerator().
-  class iterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using difference_type = std::ptrdiff_t;
-    using value_type = T;
-    const T& operator*() const noexcept { return enumerator_.Current(); }
-    iterator& operator++() {
-      done_ = !enumerator_.MoveNext();
-      return *this;
-    }
-    bool operator==(std::default_sentinel_t) const noexcept { return done_; }
-
-   private:
-    friend class QueueSafe;
-    explicit iterator(Enumerator enumerator) : enumerator_(std::move(enumerator)) { ++*this; }
-    Enumerator enumerator_;
-    bool done_ = false;
-  };
+  using iterator = detail::EnumeratorIterator<Enumerator, T>;
   iterator begin() const { return iterator(GetEnumerator()); }
   std::default_sentinel_t end() const noexcept { return {}; }
 
