@@ -162,6 +162,7 @@ std::string Color::ToString() const {
 }
 
 std::string Color::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("RGBA({0}, {1}, {2}, {3})", *this, format);
 }
 

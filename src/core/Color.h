@@ -12,6 +12,7 @@
 
 #include "core/Vector4.h"
 #include "platform/engine/Color.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -77,7 +78,8 @@ struct Color {
   std::int32_t GetHashCode() const;
   // "RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})"
   std::string ToString() const;
-  // "RGBA({0}, {1}, {2}, {3})" with each component under format.
+  // "RGBA({0}, {1}, {2}, {3})" with each component under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -112,3 +114,11 @@ VentorEngine::Color operator*(const VentorEngine::Color& x, const Color& y);
 VentorEngine::Color operator/(const VentorEngine::Color& x, const Color& y);
 
 }  // namespace Net
+
+NET_TYPE(Net::Color, "Net.Color") {
+  b.Field("r", &Net::Color::r)
+      .Field("g", &Net::Color::g)
+      .Field("b", &Net::Color::b)
+      .Field("a", &Net::Color::a)
+      .Field("hex", &Net::Color::hex);
+}

@@ -48,6 +48,7 @@ Color32 Color32::LerpUnclamped(const Color32& x, const Color32& y, float t) {
 std::string Color32::ToString() const { return Rt::Format("RGBA({0}, {1}, {2}, {3})", r, g, b, a); }
 
 std::string Color32::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return Rt::Format("RGBA({0}, {1}, {2}, {3})", Rt::FormatArg(r).Render(format),
                     Rt::FormatArg(g).Render(format), Rt::FormatArg(b).Render(format),
                     Rt::FormatArg(a).Render(format));

@@ -11,6 +11,7 @@
 
 #include "core/Color.h"
 #include "platform/engine/Color32.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -40,8 +41,17 @@ struct Color32 {
 
   // "RGBA({0}, {1}, {2}, {3})"
   std::string ToString() const;
-  // The same with each channel under format.
+  // The same with each channel under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
 }  // namespace Net
+
+NET_TYPE(Net::Color32, "Net.Color32") {
+  b.Field("r", &Net::Color32::r)
+      .Field("g", &Net::Color32::g)
+      .Field("b", &Net::Color32::b)
+      .Field("a", &Net::Color32::a)
+      .Field("hex", &Net::Color32::hex);
+}

@@ -383,6 +383,7 @@ std::int32_t Matrix4x4::GetHashCode() const {
 
 std::string Matrix4x4::ToString() const { return FormatRows(*this, {}, true); }
 std::string Matrix4x4::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return FormatRows(*this, format, false);
 }
 

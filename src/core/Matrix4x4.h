@@ -11,6 +11,7 @@
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
 #include "core/Vector4.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -156,7 +157,8 @@ struct Matrix4x4 {
   std::int32_t GetHashCode() const;
   // Four lines, one per row, "{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n".
   std::string ToString() const;
-  // The same with "{0}\t{1}\t{2}\t{3}\n" and each entry under format.
+  // The same with "{0}\t{1}\t{2}\t{3}\n" and each entry under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -171,3 +173,11 @@ Matrix4x4 operator-(const Matrix4x4& a, const Matrix4x4& b);
 Matrix4x4 operator-(const Matrix4x4& a);
 
 }  // namespace Net
+
+NET_TYPE(Net::Matrix4x4, "Net.Matrix4x4") {
+  using M = Net::Matrix4x4;
+  b.Field("m00", &M::m00).Field("m10", &M::m10).Field("m20", &M::m20).Field("m30", &M::m30);
+  b.Field("m01", &M::m01).Field("m11", &M::m11).Field("m21", &M::m21).Field("m31", &M::m31);
+  b.Field("m02", &M::m02).Field("m12", &M::m12).Field("m22", &M::m22).Field("m32", &M::m32);
+  b.Field("m03", &M::m03).Field("m13", &M::m13).Field("m23", &M::m23).Field("m33", &M::m33);
+}

@@ -221,6 +221,7 @@ std::string Quaternion::ToString() const {
 }
 
 std::string Quaternion::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("({0}, {1}, {2}, {3})", *this, format);
 }
 

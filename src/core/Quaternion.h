@@ -14,6 +14,7 @@
 
 #include "core/Vector3.h"
 #include "platform/engine/Quaternion.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -126,7 +127,8 @@ struct Quaternion {
   std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1}, {2:F1}, {3:F1})"
   std::string ToString() const;
-  // "({0}, {1}, {2}, {3})" with each component under format.
+  // "({0}, {1}, {2}, {3})" with each component under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -142,3 +144,13 @@ constexpr Quaternion operator-(const Quaternion& a, const Quaternion& b) {
 }
 
 }  // namespace Net
+
+NET_TYPE(Net::Quaternion, "Net.Quaternion") {
+  b.Field("x", &Net::Quaternion::x)
+      .Field("y", &Net::Quaternion::y)
+      .Field("z", &Net::Quaternion::z)
+      .Field("w", &Net::Quaternion::w)
+      .Property(
+          "eulerAngles", [](const Net::Quaternion& q) { return q.eulerAngles(); },
+          [](Net::Quaternion& q, const Net::Vector3& v) { q.eulerAngles(v); });
+}

@@ -121,6 +121,7 @@ std::string Rect::ToString() const {
 }
 
 std::string Rect::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("(x:{0}, y:{1}, width:{2}, height:{3})", *this, format);
 }
 

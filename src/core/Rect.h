@@ -11,6 +11,7 @@
 #include "core/Vector2.h"
 #include "core/Vector3.h"
 #include "platform/engine/Rect.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 namespace detail {
@@ -89,12 +90,14 @@ struct Rect {
   std::int32_t GetHashCode() const;
   // "(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})"
   std::string ToString() const;
-  // "(x:{0}, y:{1}, width:{2}, height:{3})" with each value under format.
+  // "(x:{0}, y:{1}, width:{2}, height:{3})" with each value under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 
  private:
   template <typename>
   friend struct detail::Components;
+  NET_TYPE_FRIEND(Net::Rect);
 
   float m_XMin = 0;
   float m_YMin = 0;
@@ -116,3 +119,34 @@ VentorEngine::Rect operator*(const VentorEngine::Rect& a, const Rect& b);
 VentorEngine::Rect operator/(const VentorEngine::Rect& a, const Rect& b);
 
 }  // namespace Net
+
+// The stored fields are not public; the properties follow them.
+NET_TYPE(Net::Rect, "Net.Rect") {
+  using R = Net::Rect;
+  b.Field("m_XMin", &R::m_XMin).NonPublic();
+  b.Field("m_YMin", &R::m_YMin).NonPublic();
+  b.Field("m_Width", &R::m_Width).NonPublic();
+  b.Field("m_Height", &R::m_Height).NonPublic();
+  auto property = [&b](const char* name, auto get, auto set) {
+    b.Property(
+        name, [get](const R& r) { return (r.*get)(); },
+        [set](R& r, const auto& v) { (r.*set)(v); });
+  };
+  using F = float (R::*)() const;
+  using SF = void (R::*)(float);
+  using V = Net::Vector2 (R::*)() const;
+  using SV = void (R::*)(const Net::Vector2&);
+  property("x", F(&R::x), SF(&R::x));
+  property("y", F(&R::y), SF(&R::y));
+  property("position", V(&R::position), SV(&R::position));
+  property("center", V(&R::center), SV(&R::center));
+  property("min", V(&R::min), SV(&R::min));
+  property("max", V(&R::max), SV(&R::max));
+  property("width", F(&R::width), SF(&R::width));
+  property("height", F(&R::height), SF(&R::height));
+  property("size", V(&R::size), SV(&R::size));
+  property("xMin", F(&R::xMin), SF(&R::xMin));
+  property("yMin", F(&R::yMin), SF(&R::yMin));
+  property("xMax", F(&R::xMax), SF(&R::xMax));
+  property("yMax", F(&R::yMax), SF(&R::yMax));
+}

@@ -99,6 +99,7 @@ std::int32_t Vector2::GetHashCode() const { return detail::Hash(*this); }
 std::string Vector2::ToString() const { return Rt::Format("({0:F1}, {1:F1})", x, y); }
 
 std::string Vector2::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("({0}, {1})", *this, format);
 }
 

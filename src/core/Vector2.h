@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/engine/Vector2.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -114,7 +115,8 @@ struct Vector2 {
   std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1})"
   std::string ToString() const;
-  // "({0}, {1})" with each component under format.
+  // "({0}, {1})" with each component under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -166,3 +168,7 @@ constexpr VentorEngine::Vector2 operator/(const VentorEngine::Vector2& a, const 
 }
 
 }  // namespace Net
+
+NET_TYPE(Net::Vector2, "Net.Vector2") {
+  b.Field("x", &Net::Vector2::x).Field("y", &Net::Vector2::y);
+}

@@ -147,6 +147,7 @@ std::int32_t Vector3::GetHashCode() const { return detail::Hash(*this); }
 std::string Vector3::ToString() const { return Rt::Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
 
 std::string Vector3::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("({0}, {1}, {2})", *this, format);
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -154,7 +155,8 @@ struct Vector3 {
   std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1}, {2:F1})"
   std::string ToString() const;
-  // "({0}, {1}, {2})" with each component under format.
+  // "({0}, {1}, {2})" with each component under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -219,3 +221,7 @@ constexpr VentorEngine::Vector3 operator/(const VentorEngine::Vector3& a, const 
 }
 
 }  // namespace Net
+
+NET_TYPE(Net::Vector3, "Net.Vector3") {
+  b.Field("x", &Net::Vector3::x).Field("y", &Net::Vector3::y).Field("z", &Net::Vector3::z);
+}

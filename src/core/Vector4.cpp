@@ -80,6 +80,7 @@ std::string Vector4::ToString() const {
 }
 
 std::string Vector4::ToString(std::string_view format) const {
+  if (format.empty()) return ToString();
   return detail::FormatEach("({0}, {1}, {2}, {3})", *this, format);
 }
 

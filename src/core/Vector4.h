@@ -14,6 +14,7 @@
 #include "core/Vector2.h"
 #include "core/Vector3.h"
 #include "platform/engine/Vector4.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net {
 
@@ -124,7 +125,8 @@ struct Vector4 {
   std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1}, {2:F1}, {3:F1})"
   std::string ToString() const;
-  // "({0}, {1}, {2}, {3})" with each component under format.
+  // "({0}, {1}, {2}, {3})" with each component under format;
+  // an empty format gives the form above.
   std::string ToString(std::string_view format) const;
 };
 
@@ -188,3 +190,10 @@ constexpr VentorEngine::Vector4 operator/(const VentorEngine::Vector4& a, const 
 }
 
 }  // namespace Net
+
+NET_TYPE(Net::Vector4, "Net.Vector4") {
+  b.Field("x", &Net::Vector4::x)
+      .Field("y", &Net::Vector4::y)
+      .Field("z", &Net::Vector4::z)
+      .Field("w", &Net::Vector4::w);
+}

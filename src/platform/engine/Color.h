@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -29,3 +30,10 @@ inline constexpr Color Color::black{0, 0, 0, 1};
 inline constexpr Color Color::white{1, 1, 1, 1};
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Color, "VentorEngine.Color") {
+  b.Field("r", &VentorEngine::Color::r)
+      .Field("g", &VentorEngine::Color::g)
+      .Field("b", &VentorEngine::Color::b)
+      .Field("a", &VentorEngine::Color::a);
+}

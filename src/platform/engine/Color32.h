@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Color.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -31,3 +32,10 @@ struct Color32 {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Color32, "VentorEngine.Color32") {
+  b.Field("r", &VentorEngine::Color32::r)
+      .Field("g", &VentorEngine::Color32::g)
+      .Field("b", &VentorEngine::Color32::b)
+      .Field("a", &VentorEngine::Color32::a);
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -50,3 +51,10 @@ Quaternion operator*(const Quaternion& lhs, const Quaternion& rhs);
 Vector3 operator*(const Quaternion& rotation, const Vector3& point);
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Quaternion, "VentorEngine.Quaternion") {
+  b.Field("x", &VentorEngine::Quaternion::x)
+      .Field("y", &VentorEngine::Quaternion::y)
+      .Field("z", &VentorEngine::Quaternion::z)
+      .Field("w", &VentorEngine::Quaternion::w);
+}

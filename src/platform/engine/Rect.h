@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Vector2.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -32,3 +33,10 @@ struct Rect {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Rect, "VentorEngine.Rect") {
+  b.Field("x", &VentorEngine::Rect::x)
+      .Field("y", &VentorEngine::Rect::y)
+      .Field("width", &VentorEngine::Rect::width)
+      .Field("height", &VentorEngine::Rect::height);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -41,3 +42,7 @@ constexpr Vector2 operator*(float d, const Vector2& a) { return {a.x * d, a.y * 
 constexpr Vector2 operator/(const Vector2& a, float d) { return {a.x / d, a.y / d}; }
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Vector2, "VentorEngine.Vector2") {
+  b.Field("x", &VentorEngine::Vector2::x).Field("y", &VentorEngine::Vector2::y);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -69,3 +70,9 @@ constexpr Vector3 operator*(float d, const Vector3& a) { return {a.x * d, a.y * 
 constexpr Vector3 operator/(const Vector3& a, float d) { return {a.x / d, a.y / d, a.z / d}; }
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Vector3, "VentorEngine.Vector3") {
+  b.Field("x", &VentorEngine::Vector3::x)
+      .Field("y", &VentorEngine::Vector3::y)
+      .Field("z", &VentorEngine::Vector3::z);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -51,3 +52,10 @@ constexpr Vector4 operator/(const Vector4& a, float d) {
 }
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Vector4, "VentorEngine.Vector4") {
+  b.Field("x", &VentorEngine::Vector4::x)
+      .Field("y", &VentorEngine::Vector4::y)
+      .Field("z", &VentorEngine::Vector4::z)
+      .Field("w", &VentorEngine::Vector4::w);
+}

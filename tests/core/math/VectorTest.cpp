@@ -119,7 +119,7 @@ TEST(VectorTest, TextForms) {
       {Vector3(-0.04f, 0, 100).ToString(), "(0.0, 0.0, 100.0)"},
       {Vector4(1, 2, 3, 4).ToString(), "(1.0, 2.0, 3.0, 4.0)"},
       {Vector3(1, 2, 3).ToString("F2"), "(1.00, 2.00, 3.00)"},
-      {Vector2(0.5f, 1).ToString(""), "(0.5, 1)"},
+      {Vector2(0.5f, 1).ToString(""), "(0.5, 1.0)"},  // no format: the default form
       {Vector4(1, 2, 3, 4).ToString("0.0"), "(1.0, 2.0, 3.0, 4.0)"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
