@@ -9,7 +9,7 @@ namespace {
 
 struct Paths {
   std::mutex lock;
-  std::optional<std::string> persistent, streaming, data;
+  std::optional<std::string> persistent, streaming, data, config;
 };
 
 Paths& State() {
@@ -42,6 +42,16 @@ std::string Application::dataPath() {
   return Resolve(State().data, "NET_DATA_PATH", "./data");
 }
 
+std::string Application::configPath() {
+  std::lock_guard guard(State().lock);
+  if (!State().config) {
+    const char* value = std::getenv("NET_CONFIG_PATH");
+    if (value && *value) State().config = std::string(value);
+  }
+  if (State().config) return *State().config;
+  return Resolve(State().persistent, "NET_PERSISTENT_DATA_PATH", "./persistent");
+}
+
 void Application::SetPersistentDataPath(std::string path) {
   std::lock_guard guard(State().lock);
   State().persistent = std::move(path);
@@ -55,6 +65,14 @@ void Application::SetStreamingAssetsPath(std::string path) {
 void Application::SetDataPath(std::string path) {
   std::lock_guard guard(State().lock);
   State().data = std::move(path);
+}
+
+void Application::SetConfigPath(std::string path) {
+  std::lock_guard guard(State().lock);
+  if (path.empty())
+    State().config.reset();
+  else
+    State().config = std::move(path);
 }
 
 }  // namespace VentorEngine
