@@ -49,9 +49,19 @@
 #include "core/SegmentPtr.h"
 #include "core/SharedBytes.h"
 #include "core/internal/Wire.h"
+#include "core/internal/WireElements.h"
 #include "core/internal/WireStream.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/List.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Type.h"
 
 namespace Net::System {
+
+// Element types whose arrays and lists Segment writes and reads.
+template <typename T>
+concept SegmentElement = detail::WireElement<T>;
 
 class Segment final : public detail::WireStream<Segment, 2> {
  public:
@@ -136,6 +146,11 @@ class Segment final : public detail::WireStream<Segment, 2> {
     Compact(EnumBits(value));
   }
 
+  // 16 raw bytes: flags, hi, lo, mid, each a little-endian 32-bit word.
+  void Write(const Rt::Decimal& value) { detail::WriteRaw(Buf(), Position, &value, 16); }
+  // The flags word is taken as it comes.
+  Rt::Decimal ReadDecimal() { return detail::ReadElement<Rt::Decimal>(Buf(), Position); }
+
   std::int8_t ReadSByte() {
     std::int8_t value;
     detail::ReadRaw(Buf(), Position, &value, 1);
@@ -144,6 +159,85 @@ class Segment final : public detail::WireStream<Segment, 2> {
   // True exactly when the byte is 1.
   bool ReadBoolean() { return ReadByte() == 1; }
   float ReadSingle() { return ReadFloat(); }
+
+  // ---- arrays and lists ----------------------------------------------
+  // Arrays and lists of 16-, 32- and 64-bit integers, char16_t, float,
+  // dates, time spans and text come from WireStream, with their readers.
+
+  // Byte arrays: the count only when recordLength is set, then the bytes.
+  void Write(const std::vector<std::uint8_t>& value, bool recordLength = true);
+  void Write(const std::vector<std::int8_t>& value, bool recordLength = true);
+  template <typename T>
+    requires SegmentElement<T> && (!std::same_as<T, std::uint8_t>) && (!std::same_as<T, std::int8_t>)
+  void Write(const std::vector<T>& value) {
+    detail::WriteSequence<T>(Buf(), Position, value, StringRecordSize);
+  }
+  template <SegmentElement T>
+  void Write(const Rt::List<T>& value) {
+    detail::WriteSequence<T>(Buf(), Position, value.Items(), StringRecordSize);
+  }
+
+  std::vector<std::int8_t> ReadSByteArray() { return detail::ReadArray<std::int8_t>(Buf(), Position); }
+  std::vector<bool> ReadBooleanArray() { return detail::ReadArray<bool>(Buf(), Position); }
+  std::vector<float> ReadSingleArray() { return ReadFloatArray(); }
+  std::vector<Rt::Decimal> ReadDecimalArray() {
+    return detail::ReadArray<Rt::Decimal>(Buf(), Position);
+  }
+  Rt::List<std::int8_t> ReadSByteList() { return detail::ReadList<std::int8_t>(Buf(), Position); }
+  Rt::List<bool> ReadBooleanList() { return detail::ReadList<bool>(Buf(), Position); }
+  Rt::List<float> ReadSingleList() { return ReadFloatList(); }
+  Rt::List<Rt::Decimal> ReadDecimalList() {
+    return detail::ReadList<Rt::Decimal>(Buf(), Position);
+  }
+
+  // ---- values chosen at run time -----------------------------------------
+  // A plain Rt::Exception "错误!基类不能序列化这个类:{0}" (with the value's
+  // text form, empty for null) is the failure of the writers below for a
+  // type outside their list; nothing is written then.
+
+  // One value by its run-time type: the 15 base kinds and enumerations.
+  void WriteValue(const Rt::Object& value);
+  template <typename T>
+  void WriteValue(const T& value);
+  // One value of the type's code, boxed; null for a code outside 3 to 16 and
+  // 18 (nothing is read). An enumeration descriptor reads as its underlying
+  // integer.
+  Rt::Object ReadValue(const Rt::Type* type);
+  Rt::Object ReadValue(Rt::TypeCode typeCode);
+  // ReadValue of T's type as a T: an enumeration T takes the number read;
+  // a null result unboxed to a value type throws NullReferenceException.
+  template <typename T>
+  T ReadValue();
+
+  // An array by its element type (the base kinds except time spans).
+  void WriteArray(const Rt::Object& value);
+  template <typename T>
+  void WriteArray(const std::vector<T>& array);
+  // A list's elements as an array; a null or a value that is not a list
+  // throws NullReferenceException.
+  void WriteList(const Rt::Object& value);
+  template <typename T>
+  void WriteList(const Rt::List<T>& list);
+
+  // An array of the element type's code, boxed as std::vector<E>; a code
+  // outside 3 to 16 and 18 throws a plain Rt::Exception "错误!" before
+  // anything is read.
+  Rt::Object ReadArray(const Rt::Type* type);
+  Rt::Object ReadArray(Rt::TypeCode typeCode);
+  template <typename T>
+  std::vector<T> ReadArray();
+  // ReadArray(type) as a new list, boxed as Rt::List<E>.
+  Rt::Object ReadList(const Rt::Type* type);
+  template <typename T>
+  Rt::List<T> ReadList();
+
+  // A width-32 compact integer taken as a signed 32-bit number and made a
+  // value of the enumeration (truncated to a narrower underlying type,
+  // sign-extended to a 64-bit one). ArgumentException for a type that is not
+  // an enumeration, before anything is read.
+  Rt::Object ReadEnum(const Rt::Type* type);
+  template <typename T>
+  T ReadEnum();
 
   // ---- raw blocks -----------------------------------------------------
 
@@ -191,18 +285,119 @@ class Segment final : public detail::WireStream<Segment, 2> {
   static std::uint32_t EnumBits(E value) {
     using U = std::underlying_type_t<E>;
     const auto n = static_cast<U>(value);
-    if constexpr (sizeof(U) == 8) {
-      const auto bits = static_cast<std::uint64_t>(n);
-      return static_cast<std::uint32_t>(bits ^ (bits >> 32));
-    } else if constexpr (sizeof(U) == 1 && std::is_signed_v<U>) {
-      return static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
-    } else {
-      return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<U>>(n));
-    }
+    // The bit pattern sign-extended (signed) or zero-extended to 64 bits.
+    const auto bits = std::is_signed_v<U> ? static_cast<std::uint64_t>(static_cast<std::int64_t>(n))
+                                          : static_cast<std::uint64_t>(n);
+    return detail::EnumBits32(detail::IntegerCode<U>(), bits);
   }
+
+  [[noreturn]] static void ThrowCannotSerialize(const std::string& text);
+  [[noreturn]] static void ThrowUnknownCode();
 
   std::atomic<std::int32_t> handles_{0};
   bool onHeap_ = false;
 };
+
+// ---- templates of the run-time dispatch ------------------------------------
+
+namespace detail {
+
+// A value's text form for the "cannot serialise" message; empty for null or
+// for a type without a descriptor.
+template <typename T>
+std::string SerializeFailureText(const T& value) {
+  if constexpr (Rt::detail::IsSharedPtr<T>) {
+    if constexpr (Rt::Describable<typename T::element_type>)
+      return value ? Rt::Object(value).ToString() : std::string();
+    else
+      return {};
+  } else if constexpr (Rt::Describable<T>) {
+    return Rt::Object(value).ToString();
+  } else {
+    return {};
+  }
+}
+
+// The 15 base kinds that the run-time writers and readers handle.
+template <typename T>
+concept BaseValue = WireElement<T> && !std::same_as<T, Rt::TimeSpan>;
+
+}  // namespace detail
+
+template <typename T>
+void Segment::WriteValue(const T& value) {
+  if constexpr (std::is_same_v<T, Rt::Object>) {
+    WriteValue(static_cast<const Rt::Object&>(value));
+  } else if constexpr (detail::BaseValue<T> || std::is_enum_v<T>) {
+    Write(value);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    Write(std::string_view(value));
+  } else {
+    ThrowCannotSerialize(detail::SerializeFailureText(value));
+  }
+}
+
+template <typename T>
+T Segment::ReadValue() {
+  if constexpr (std::is_same_v<T, Rt::Object>) {
+    return Rt::Object();  // System.Object has no code: nothing is read
+  } else if constexpr (std::is_enum_v<T>) {
+    // Read as WriteValue wrote it, whatever the underlying width.
+    return ReadEnum<T>();
+  } else if constexpr (detail::BaseValue<T>) {
+    return detail::ReadElement<T>(Buf(), Position);
+  } else if constexpr (Rt::detail::IsSharedPtr<T>) {
+    return nullptr;
+  } else {
+    throw Rt::NullReferenceException("Object reference not set to an instance of an object.");
+  }
+}
+
+template <typename T>
+void Segment::WriteArray(const std::vector<T>& array) {
+  if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t>) {
+    Write(array, true);
+  } else if constexpr (detail::BaseValue<T>) {
+    Write(array);
+  } else {
+    ThrowCannotSerialize(detail::SerializeFailureText(array));
+  }
+}
+
+template <typename T>
+void Segment::WriteList(const Rt::List<T>& list) {
+  WriteArray<T>(list.Items());
+}
+
+template <typename T>
+std::vector<T> Segment::ReadArray() {
+  if constexpr (detail::BaseValue<T>) {
+    return detail::ReadArray<T>(Buf(), Position);
+  } else if constexpr (std::is_enum_v<T>) {
+    // The code is the underlying integer's: an array of it is not a T[].
+    throw Rt::InvalidCastException(
+        Rt::Format("Unable to cast object of type '{0}[]' to type '{1}[]'.",
+                   Rt::TypeOf<std::underlying_type_t<T>>()->FullName(),
+                   Rt::TypeOf<T>()->FullName()));
+  } else {
+    ThrowUnknownCode();
+  }
+}
+
+template <typename T>
+Rt::List<T> Segment::ReadList() {
+  return Rt::List<T>(ReadArray<T>());
+}
+
+template <typename T>
+T Segment::ReadEnum() {
+  if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
+    const auto number = static_cast<std::int32_t>(detail::ReadCompact<std::uint32_t>(Buf(), Position));
+    return static_cast<T>(static_cast<U>(number));
+  } else {
+    throw Rt::ArgumentException("Type provided must be an Enum.", "enumType");
+  }
+}
 
 }  // namespace Net::System
