@@ -1,0 +1,70 @@
+// The owner of every package download: single downloads
+// (BeginDownloadSingle, used by the hot-update step and the game) and
+// batches (BeginDownloadMulit, used by the version check), advanced once per
+// frame by OnUpdate from the launcher's per-frame step and dropped by
+// Dispose at quit. Work files and their preferences outlive the process, so
+// the next start resumes unfinished downloads of the same package version.
+//
+// A download that gives up after its retries, and a name the server does
+// not list (or that is not a safe relative path), reports to the optional
+// failure callback instead of leaving its caller waiting.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/DownloadMulitRoutine.h"
+#include "launcher/DownloadRoutine.h"
+
+namespace Main {
+
+class DownloadManager {
+ public:
+  using SingleUpdateCallback = DownloadRoutine::UpdateCallback;
+  using SingleCompleteCallback = std::function<void(const std::string&)>;
+  using MulitUpdateCallback = DownloadMulitRoutine::UpdateCallback;
+  using MulitCompleteCallback = std::function<void()>;
+  using MulitFailCallback = std::function<void(const std::vector<std::string>&)>;
+
+  // Retry, DownloadRoutineCount and FlushSize from the grade settings
+  // "Download_Retry", "Download_RoutineCount" and "Download_FlushSize".
+  void Init();
+
+  void BeginDownloadSingle(const std::string& name, SingleUpdateCallback onUpdate,
+                           SingleCompleteCallback onComplete,
+                           SingleCompleteCallback onFail = {});
+  void BeginDownloadMulit(const std::vector<std::string>& names, MulitUpdateCallback onUpdate,
+                          MulitCompleteCallback onComplete, MulitFailCallback onFail = {});
+  void OnUpdate();
+  void Dispose();
+
+  std::int32_t FlushSize() const { return flushSize_; }
+  void FlushSize(std::int32_t value) { flushSize_ = value; }
+  // A batch runs at least one download at a time, whatever this says.
+  std::int32_t DownloadRoutineCount() const { return downloadRoutineCount_; }
+  void DownloadRoutineCount(std::int32_t value) { downloadRoutineCount_ = value; }
+  std::int32_t Retry() const { return retry_; }
+  void Retry(std::int32_t value) { retry_ = value; }
+
+  // A transfer that moves fewer than StallBytesPerSecond for StallSeconds in
+  // a row is a failed attempt (then resumed); StallSeconds 0 turns it off.
+  long StallSeconds = 30;
+  long StallBytesPerSecond = 1;
+
+  int SingleCount() const { return static_cast<int>(m_DownloadSingleRoutineList.size()); }
+  int MulitCount() const { return static_cast<int>(m_DownloadMulitRoutineList.size()); }
+
+ private:
+  std::int32_t flushSize_ = 0;
+  std::int32_t downloadRoutineCount_ = 0;
+  std::int32_t retry_ = 0;
+  std::vector<std::shared_ptr<DownloadRoutine>> m_DownloadSingleRoutineList;
+  std::vector<std::shared_ptr<DownloadMulitRoutine>> m_DownloadMulitRoutineList;
+};
+
+}  // namespace Main

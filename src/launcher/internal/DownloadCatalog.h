@@ -1,0 +1,29 @@
+// What the download engine asks of the rest of the launcher before it
+// fetches a package: the server's entry of a name that is safe to join to
+// the writable path (an invalid name is logged as "无效资源包=>" and yields
+// null), and routines and batches from the object pool. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "launcher/AssetBundleInfoEntity.h"
+#include "launcher/ClassObjectPool.h"
+#include "launcher/MainEntry.h"
+
+namespace Main::detail {
+
+std::shared_ptr<AssetBundleInfoEntity> FindDownloadable(const std::string& name);
+
+template <typename T>
+std::shared_ptr<T> TakePooled() {
+  if (auto pool = MainEntry::ClassObjectPool()) return pool->Dequeue<T>();
+  return std::make_shared<T>();
+}
+
+template <typename T>
+void ReturnPooled(std::shared_ptr<T> object) {
+  if (auto pool = MainEntry::ClassObjectPool()) pool->Enqueue(std::move(object));
+}
+
+}  // namespace Main::detail
