@@ -24,6 +24,10 @@ class EqualityComparer final : public IEqualityComparer<T> {
 
   bool Equals(const T& x, const T& y) const override { return detail::OwnEquals(x, y); }
   std::int32_t GetHashCode(const T& obj) const override { return detail::OwnHashCode(obj); }
+  // Every default comparer of T is equal to every other.
+  bool SameComparerAs(const IEqualityComparer<T>& other) const override {
+    return dynamic_cast<const EqualityComparer*>(&other) != nullptr;
+  }
 };
 
 }  // namespace Net::System

@@ -13,6 +13,9 @@ class IEqualityComparer {
   virtual ~IEqualityComparer() = default;
   virtual bool Equals(const T& x, const T& y) const = 0;
   virtual std::int32_t GetHashCode(const T& obj) const = 0;
+  // The comparer's own equality (the managed Equals(object)): by default
+  // the same comparer object.
+  virtual bool SameComparerAs(const IEqualityComparer& other) const { return this == &other; }
 };
 
 }  // namespace Net::System
