@@ -96,6 +96,131 @@ ArraySegment Segment::ReadAS(std::int32_t count) {
   return view;
 }
 
+void Segment::Write(const std::vector<std::uint8_t>& value, bool recordLength) {
+  if (recordLength)
+    detail::WriteSequence<std::uint8_t>(Buf(), Position, value, StringRecordSize);
+  else
+    detail::WriteRaw(Buf(), Position, value.data(), value.size());
+}
+
+void Segment::Write(const std::vector<std::int8_t>& value, bool recordLength) {
+  if (recordLength)
+    detail::WriteSequence<std::int8_t>(Buf(), Position, value, StringRecordSize);
+  else
+    detail::WriteRaw(Buf(), Position, value.data(), value.size());
+}
+
+// ---- values chosen at run time --------------------------------------------
+
+void Segment::ThrowCannotSerialize(const std::string& text) {
+  throw Rt::Exception(Rt::Format("错误!基类不能序列化这个类:{0}", text));
+}
+
+void Segment::ThrowUnknownCode() { throw Rt::Exception("错误!"); }
+
+void Segment::WriteValue(const Rt::Object& value) {
+  const Rt::Type* type = value.Type();
+  if (type == nullptr) ThrowCannotSerialize({});
+  if (type->IsEnum()) {
+    const auto number = static_cast<std::uint64_t>(type->EnumToInt64(value));
+    Compact(detail::EnumBits32(type->UnderlyingType()->Code(), number));
+    return;
+  }
+  detail::WithCodeType(type->Code(), [&]<typename E>() {
+    if constexpr (std::is_void_v<E>)
+      ThrowCannotSerialize(value.ToString());
+    else
+      Write(value.Ref<E>());
+  });
+}
+
+Rt::Object Segment::ReadValue(const Rt::Type* type) {
+  if (type == nullptr) return {};
+  if (type->IsEnum()) {
+    // Read as WriteValue wrote it (a width-32 number whatever the
+    // underlying width), boxed as the underlying integer.
+    const auto number = static_cast<std::int32_t>(Compact<std::uint32_t>());
+    return detail::WithCodeType(type->UnderlyingType()->Code(), [&]<typename E>() -> Rt::Object {
+      if constexpr (std::is_integral_v<E> && !std::is_same_v<E, bool> &&
+                    !std::is_same_v<E, char16_t>)
+        return Rt::Object(static_cast<E>(number));
+      else
+        return {};
+    });
+  }
+  return ReadValue(type->Code());
+}
+
+Rt::Object Segment::ReadValue(Rt::TypeCode typeCode) {
+  return detail::WithCodeType(typeCode, [&]<typename E>() -> Rt::Object {
+    if constexpr (std::is_void_v<E>)
+      return {};
+    else
+      return Rt::Object(detail::ReadElement<E>(Buf(), Position));
+  });
+}
+
+void Segment::WriteArray(const Rt::Object& value) {
+  const Rt::Type* type = value.Type();
+  if (type == nullptr) ThrowCannotSerialize({});
+  const Rt::Type* element = type->IsArray() ? type->ElementType() : nullptr;
+  if (element == nullptr || element->IsEnum()) ThrowCannotSerialize(value.ToString());
+  detail::WithCodeType(element->Code(), [&]<typename E>() {
+    if constexpr (std::is_void_v<E>)
+      ThrowCannotSerialize(value.ToString());
+    else
+      WriteArray<E>(value.Ref<std::vector<E>>());
+  });
+}
+
+void Segment::WriteList(const Rt::Object& value) {
+  const Rt::Type* type = value.Type();
+  if (type == nullptr || type->Kind() != Rt::TypeKind::List || type->GenericArguments().empty())
+    throw Rt::NullReferenceException("Object reference not set to an instance of an object.");
+  const Rt::Type* element = type->GenericArguments()[0];
+  // The list's elements as an array: only base kinds have a writer.
+  if (element->IsEnum()) ThrowCannotSerialize(element->FullName() + "[]");
+  detail::WithCodeType(element->Code(), [&]<typename E>() {
+    if constexpr (std::is_void_v<E>)
+      ThrowCannotSerialize(element->FullName() + "[]");
+    else
+      WriteArray<E>(value.Ref<Rt::List<E>>().Items());
+  });
+}
+
+Rt::Object Segment::ReadArray(const Rt::Type* type) {
+  if (type == nullptr) ThrowUnknownCode();
+  return ReadArray(type->Code());
+}
+
+Rt::Object Segment::ReadArray(Rt::TypeCode typeCode) {
+  return detail::WithCodeType(typeCode, [&]<typename E>() -> Rt::Object {
+    if constexpr (std::is_void_v<E>)
+      ThrowUnknownCode();
+    else
+      return Rt::Object(detail::ReadArray<E>(Buf(), Position));
+  });
+}
+
+Rt::Object Segment::ReadList(const Rt::Type* type) {
+  if (type == nullptr) ThrowUnknownCode();
+  return detail::WithCodeType(type->Code(), [&]<typename E>() -> Rt::Object {
+    if constexpr (std::is_void_v<E>)
+      ThrowUnknownCode();
+    else
+      return Rt::Object(Rt::List<E>(detail::ReadArray<E>(Buf(), Position)));
+  });
+}
+
+Rt::Object Segment::ReadEnum(const Rt::Type* type) {
+  if (type == nullptr) throw Rt::ArgumentNullException("enumType");
+  if (!type->IsEnum()) throw Rt::ArgumentException("Type provided must be an Enum.", "enumType");
+  const auto number = static_cast<std::int32_t>(Compact<std::uint32_t>());
+  return type->EnumFromInt64(number);
+}
+
+// ---- content and cursor ---------------------------------------------------
+
 void Segment::Flush(bool resetPos) {
   if (Position > Count) Count = Position;
   if (resetPos) Position = Offset;

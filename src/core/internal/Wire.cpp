@@ -13,6 +13,10 @@ void ThrowOutOfRange() {
   throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
 }
 
+void ThrowNegativeCount() {
+  throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
+}
+
 void WriteBlock(Bytes* buf, std::int32_t& pos, const std::vector<std::uint8_t>& value,
                 std::int32_t index, std::int32_t count) {
   if (index < 0) throw Rt::ArgumentOutOfRangeException("index");
@@ -23,7 +27,7 @@ void WriteBlock(Bytes* buf, std::int32_t& pos, const std::vector<std::uint8_t>& 
 }
 
 std::vector<std::uint8_t> CopyOut(Bytes* buf, std::int32_t from, std::int32_t count) {
-  if (count < 0) throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
+  if (count < 0) ThrowNegativeCount();
   const std::uint8_t* p = At(buf, from, static_cast<std::size_t>(count));
   return std::vector<std::uint8_t>(p, p + count);
 }

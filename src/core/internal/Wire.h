@@ -24,6 +24,8 @@ static_assert(std::endian::native == std::endian::little, "the wire is little-en
 
 [[noreturn]] void ThrowNullBuffer();
 [[noreturn]] void ThrowOutOfRange();
+// OverflowException, as allocating a negative number of elements gives.
+[[noreturn]] void ThrowNegativeCount();
 
 // An array's length as a 32-bit cursor sees it: bytes past INT32_MAX are
 // out of its reach.

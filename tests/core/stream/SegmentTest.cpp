@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TimeSpan.h"
 #include "support/Bytes.h"
 
 namespace {
@@ -27,7 +31,9 @@ namespace Rt = Net::Rt;
 // Floats compare by bit pattern, so -0.0 and 0.0 stay apart.
 template <typename T>
 bool Same(const T& a, const T& b) {
-  if constexpr (std::is_same_v<T, float>)
+  if constexpr (std::is_same_v<T, Rt::Decimal>)
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  else if constexpr (std::is_same_v<T, float>)
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   else if constexpr (std::is_same_v<T, double>)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -98,10 +104,51 @@ TEST(SegmentTest, SingleValuesMatchTheWireEncoding) {
       Case("float -0.0", -0.0f, "04 00 00 00 80", &Segment::ReadFloat),
       Case("double 1.0", 1.0, "08 00 00 00 00 00 00 F0 3F", &Segment::ReadDouble),
       Case("double 0.0", 0.0, "00", &Segment::ReadDouble),
+      Case("time span 1 s", Rt::TimeSpan{10'000'000}, "03 80 96 98", &Segment::ReadTimeSpan),
+      Case("time span -1 tick", Rt::TimeSpan{-1}, "08 FF FF FF FF FF FF FF FF",
+           &Segment::ReadTimeSpan),
+      Case("date 2001-01-01", Rt::DateTime::Create(2001, 1, 1), "08 00 C0 14 EB 9C 41 C2 08",
+           &Segment::ReadDateTime),
+      Case("date min", Rt::DateTime{}, "00", &Segment::ReadDateTime),
+      Case("decimal 1.5", Rt::Decimal{0x00010000, 0, 15, 0},
+           "00 00 01 00 00 00 00 00 0F 00 00 00 00 00 00 00", &Segment::ReadDecimal),
+      Case("decimal -1", Rt::Decimal{Rt::Decimal::SignMask, 0, 1, 0},
+           "00 00 00 80 00 00 00 00 01 00 00 00 00 00 00 00", &Segment::ReadDecimal),
       Case("text abc", std::string("abc"), "02 03 00 61 62 63", &Segment::ReadString),
       Case("text e-acute", std::string("\xC3\xA9"), "02 02 00 C3 A9", &Segment::ReadString),
       Case("empty text", std::string(), "00", &Segment::ReadString),
   });
+}
+
+TEST(SegmentTest, DatesKeepOnlyTheirTicks) {
+  auto bytes = MakeSharedBytes(16);
+  Segment s(bytes, false);
+  s.Write(Rt::DateTime::FromTicks(5, Rt::DateTimeKind::Utc));
+  EXPECT_EQ(ToHex(Head(*bytes, 2)), "01 05");
+  Segment in(bytes, false);
+  const Rt::DateTime back = in.ReadDateTime();
+  EXPECT_EQ(back.Ticks, 5);
+  EXPECT_EQ(back.Kind, Rt::DateTimeKind::Unspecified);
+
+  // Ticks past the calendar: -1 and MaxTicks + 1.
+  for (const char* hex : {"08 FF FF FF FF FF FF FF FF", "08 00 40 37 F4 75 28 CA 2B"}) {
+    SCOPED_TRACE(hex);
+    Segment bad(MakeSharedBytes(Hex(hex)), false);
+    EXPECT_THROW(bad.ReadDateTime(), Rt::ArgumentOutOfRangeException);
+    EXPECT_EQ(bad.Position, 0);
+  }
+  Segment max(MakeSharedBytes(Hex("08 FF 3F 37 F4 75 28 CA 2B")), false);
+  EXPECT_EQ(max.ReadDateTime().Ticks, Rt::DateTime::MaxTicks);
+}
+
+TEST(SegmentTest, DecimalFlagsAreTakenAsTheyCome) {
+  Segment s(MakeSharedBytes(Hex("FF FF FF FF 01 00 00 00 02 00 00 00 03 00 00 00")), false);
+  const Rt::Decimal d = s.ReadDecimal();
+  EXPECT_EQ(d.flags, -1);
+  EXPECT_EQ(d.hi, 1);
+  EXPECT_EQ(d.lo, 2);
+  EXPECT_EQ(d.mid, 3);
+  EXPECT_EQ(s.Position, 16);
 }
 
 TEST(SegmentTest, NullTextAndEmptyTextAreOneByte) {
