@@ -1,5 +1,7 @@
 #include "launcher/JsonHelper.h"
 
+#include <cstdio>
+
 #include "platform/runtime/Format.h"
 
 namespace {
@@ -64,5 +66,20 @@ std::string JsonHelper::JsonCutApart(std::string_view text, const std::vector<st
     case Json::value_t::number_unsigned: return std::to_string(token->get<std::uint64_t>());
     case Json::value_t::number_float: return Net::Rt::ToText(token->get<double>());
     default: return Dump(*token);
+  }
+}
+
+Net::Rt::DateTime JsonHelper::ParseDate(std::string_view text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+  const std::string copy(text);
+  if (copy.size() != 19 ||
+      std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, &used) != 6 ||
+      used != 19)
+    throw Net::Rt::SerializationException(Net::Rt::Format("not a date: {0}", copy));
+  try {
+    return Net::Rt::DateTime::Create(year, month, day, hour, minute, second);
+  } catch (const Net::Rt::ArgumentOutOfRangeException&) {
+    throw Net::Rt::SerializationException(Net::Rt::Format("not a date: {0}", copy));
   }
 }

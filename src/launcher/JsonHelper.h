@@ -3,7 +3,8 @@
 // written and read through its `to_json` and `from_json` functions (the
 // library's customisation points).
 //
-// ToJson indents by two spaces and leaves out members named in the list.
+// ToJson indents by two spaces, writes dates (Rt::DateTime) as
+// "yyyy-MM-dd HH:mm:ss" and leaves out members named in the list.
 // Reading failures (text that is not JSON, or JSON of another shape) throw
 // SerializationException. Stateless; any thread.
 #pragma once
@@ -15,11 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "launcher/JsonPropertyContractResolver.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 
 class JsonHelper {
  public:
   using Json = nlohmann::ordered_json;
+  static constexpr const char* kDateFormat = "yyyy-MM-dd HH:mm:ss";
 
   template <typename T>
   static std::string ToJson(const T& value, const std::vector<std::string>& exclude = {}) {
@@ -64,7 +67,22 @@ class JsonHelper {
 
   // Indented (two spaces) JSON text; invalid UTF-8 in strings becomes U+FFFD.
   static std::string Dump(const Json& json);
+  // A date written as kDateFormat; SerializationException for other text.
+  static Net::Rt::DateTime ParseDate(std::string_view text);
   // Null for empty or blank text; SerializationException for text that is
   // not JSON.
   static Json Parse(std::string_view text);
+};
+
+// Dates in JSON: "yyyy-MM-dd HH:mm:ss" both ways.
+template <>
+struct nlohmann::adl_serializer<Net::Rt::DateTime> {
+  template <typename BasicJson>
+  static void to_json(BasicJson& j, const Net::Rt::DateTime& date) {
+    j = date.ToString(JsonHelper::kDateFormat);
+  }
+  template <typename BasicJson>
+  static void from_json(const BasicJson& j, Net::Rt::DateTime& date) {
+    date = JsonHelper::ParseDate(j.template get<std::string>());
+  }
 };

@@ -103,6 +103,18 @@ TEST(JsonHelperTest, JsonCutApartStepsIntoNamedMembersSkippingEmptyNames) {
                Net::Rt::InvalidOperationException);
 }
 
+TEST(JsonHelperTest, DatesAreWrittenAndReadInTheFixedForm) {
+  const auto date = Net::Rt::DateTime::Create(2024, 2, 29, 7, 5, 9);
+  const std::map<std::string, Net::Rt::DateTime> dated{{"at", date}};
+  EXPECT_EQ(JsonHelper::ToJson(dated), "{\n  \"at\": \"2024-02-29 07:05:09\"\n}");
+  EXPECT_EQ((JsonHelper::ToObject<std::map<std::string, Net::Rt::DateTime>>(JsonHelper::ToJson(dated))),
+            dated);
+  for (const char* bad : {"\"2024-02-30 00:00:00\"", "\"2024-02-29T07:05:09\"", "\"2024-2-9 7:5:9\""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(JsonHelper::ToObject<Net::Rt::DateTime>(bad), Net::Rt::SerializationException);
+  }
+}
+
 TEST(JsonHelperTest, ToTableReadsRowsOfPlainColumns) {
   const auto table = JsonHelper::ToTable("[{\"id\": 1, \"name\": \"a\"}, {\"id\": 2, \"name\": null}]");
   ASSERT_EQ(table.size(), 2u);
