@@ -46,9 +46,12 @@ void Type::SetName(std::string fullName) {
 }
 
 void Type::Finish() {
+  // Root of the chain first, each type's own members in their order.
+  std::vector<const Type*> chain;
+  for (const Type* t = this; t != nullptr; t = t->base_) chain.push_back(t);
   members_.clear();
-  if (base_ != nullptr) members_ = base_->Members();
-  members_.insert(members_.end(), ownMembers_.begin(), ownMembers_.end());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    members_.insert(members_.end(), (*it)->ownMembers_.begin(), (*it)->ownMembers_.end());
 }
 
 bool Type::IsValueType() const {

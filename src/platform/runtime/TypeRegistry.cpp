@@ -18,6 +18,10 @@ struct State {
   std::unordered_map<std::type_index, const Type*> byCpp;
   std::deque<Type> definitions;
   bool builtinsDone = false;
+  // Types described by the current outermost DescribeOnce, published
+  // together when it ends.
+  int depth = 0;
+  std::vector<Type*> batch;
 };
 
 State& Registry() {
@@ -74,10 +78,23 @@ void DescribeOnce(Type& t, const std::type_info& cpp, void (*describe)(Type&)) {
   if (t.state_.load(std::memory_order_relaxed) != 0) return;
   t.state_.store(1, std::memory_order_relaxed);
   t.cppType_ = &cpp;
-  describe(t);
-  t.Finish();
+  ++s.depth;
+  try {
+    describe(t);
+  } catch (...) {
+    --s.depth;
+    throw;
+  }
+  --s.depth;
   Add(s, &t);
-  t.state_.store(2, std::memory_order_release);
+  s.batch.push_back(&t);
+  if (s.depth > 0) return;
+  // Member lists are joined only now, so a base that needed its derived
+  // type while it was described still lends the derived type its members;
+  // and no other thread sees any of these types before all are complete.
+  for (Type* done : s.batch) done->Finish();
+  for (Type* done : s.batch) done->state_.store(2, std::memory_order_release);
+  s.batch.clear();
 }
 
 namespace detail {

@@ -49,6 +49,17 @@ class Hero : public Unit {
   int secret_ = 7;
 };
 
+// A base whose description needs its derived type.
+class Node {
+ public:
+  virtual ~Node() = default;
+  std::vector<std::shared_ptr<class Leaf>> children;
+};
+class Leaf : public Node {
+ public:
+  int weight = 0;
+};
+
 // A two-argument map of a higher layer, described through the trait.
 template <typename K, typename V>
 struct Dictionary {
@@ -81,6 +92,11 @@ NET_TYPE(TypeTestTypes::Hero, "Game.Hero") {
       .Method("Add", &H::Add)
       .Mark("Rpc", {Net::Rt::Object(5)}, {{"hash", Net::Rt::Object(std::uint16_t{9})}})
       .Method("Greet", &H::Greet);
+}
+
+NET_TYPE(TypeTestTypes::Node, "Game.Node") { b.Field("children", &TypeTestTypes::Node::children); }
+NET_TYPE(TypeTestTypes::Leaf, "Game.Leaf") {
+  b.Base<TypeTestTypes::Node>().Field("weight", &TypeTestTypes::Leaf::weight);
 }
 
 template <typename K, typename V>
@@ -234,6 +250,15 @@ TEST(TypeTest, MembersInDeclarationOrderWithBoxedAccess) {
   Object point = TypeOf<TypeTestTypes::Point>()->CreateInstance();
   TypeOf<TypeTestTypes::Point>()->FindMember("y")->SetValue(point, Object(2.5f));
   EXPECT_EQ(point.As<TypeTestTypes::Point>().y, 2.5f);
+}
+
+TEST(TypeTest, ADerivedTypeNeededByItsBaseStillGetsTheBaseMembers) {
+  const Type* leaf = TypeOf<TypeTestTypes::Leaf>();
+  ASSERT_EQ(leaf->Members().size(), 2u);
+  EXPECT_EQ(leaf->Members()[0].Name(), "children");
+  EXPECT_EQ(leaf->Members()[1].Name(), "weight");
+  EXPECT_EQ(TypeOf<TypeTestTypes::Node>()->FindMember("children")->MemberType()->FullName(),
+            "Game.Leaf[]");
 }
 
 TEST(TypeTest, MethodsWithMarksAndBoxedInvokers) {
