@@ -1,0 +1,27 @@
+#include "platform/engine/Object.h"
+
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace VentorEngine {
+
+Object::~Object() = default;
+
+void Object::Destroy(Object* obj) {
+  if (!IsAlive(obj) || obj->destroyRequested_) return;
+  if (dynamic_cast<Transform*>(obj) != nullptr)
+    throw Net::Rt::InvalidOperationException(
+        "Destroying the transform component is not permitted. Destroy the game object instead.");
+  World* world = World::Current();
+  if (world == nullptr) return;
+  obj->destroyRequested_ = true;
+  world->RequestDestroy(*obj);
+}
+
+std::shared_ptr<Object> Object::FindFirstObject(const std::function<bool(const Object&)>& match) {
+  World* world = World::Current();
+  return world ? world->FindFirst(match) : nullptr;
+}
+
+}  // namespace VentorEngine
