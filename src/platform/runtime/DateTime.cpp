@@ -17,9 +17,9 @@ constexpr std::int64_t kDaysPer4 = 1461;
 
 constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
 
 const char* kBadFormat = "Input string was not in a correct format.";
 
@@ -73,21 +73,40 @@ void Pad(std::string& out, std::int64_t value, int width) {
 
 std::string_view StandardPattern(char c) {
   switch (c) {
-    case 'd': return "MM/dd/yyyy";
-    case 'D': return "dddd, dd MMMM yyyy";
-    case 'f': return "dddd, dd MMMM yyyy HH:mm";
-    case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-    case 'g': return "MM/dd/yyyy HH:mm";
-    case 'G': return "MM/dd/yyyy HH:mm:ss";
-    case 'M': case 'm': return "MMMM dd";
-    case 'O': case 'o': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-    case 'R': case 'r': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 't': return "HH:mm";
-    case 'T': return "HH:mm:ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-    case 'Y': case 'y': return "yyyy MMMM";
-    default: throw FormatException(kBadFormat);
+    case 'd':
+      return "MM/dd/yyyy";
+    case 'D':
+      return "dddd, dd MMMM yyyy";
+    case 'f':
+      return "dddd, dd MMMM yyyy HH:mm";
+    case 'F':
+      return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'g':
+      return "MM/dd/yyyy HH:mm";
+    case 'G':
+      return "MM/dd/yyyy HH:mm:ss";
+    case 'M':
+    case 'm':
+      return "MMMM dd";
+    case 'O':
+    case 'o':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'R':
+    case 'r':
+      return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    case 's':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 't':
+      return "HH:mm";
+    case 'T':
+      return "HH:mm:ss";
+    case 'u':
+      return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'Y':
+    case 'y':
+      return "yyyy MMMM";
+    default:
+      throw FormatException(kBadFormat);
   }
 }
 
@@ -115,21 +134,37 @@ std::string Custom(const DateTime& t, std::string_view f) {
     while (i + n < f.size() && f[i + n] == c) ++n;
     switch (c) {
       case 'd':
-        if (n <= 2) Pad(out, p.day, static_cast<int>(n));
-        else out += n == 3 ? std::string(kDayNames[t.DayOfWeek()]).substr(0, 3) : kDayNames[t.DayOfWeek()];
+        if (n <= 2)
+          Pad(out, p.day, static_cast<int>(n));
+        else
+          out += n == 3 ? std::string(kDayNames[t.DayOfWeek()]).substr(0, 3)
+                        : kDayNames[t.DayOfWeek()];
         break;
       case 'M':
-        if (n <= 2) Pad(out, p.month, static_cast<int>(n));
-        else out += n == 3 ? std::string(kMonthNames[p.month - 1]).substr(0, 3) : kMonthNames[p.month - 1];
+        if (n <= 2)
+          Pad(out, p.month, static_cast<int>(n));
+        else
+          out += n == 3 ? std::string(kMonthNames[p.month - 1]).substr(0, 3)
+                        : kMonthNames[p.month - 1];
         break;
       case 'y':
-        if (n <= 2) Pad(out, p.year % 100, static_cast<int>(n));
-        else Pad(out, p.year, static_cast<int>(n));
+        if (n <= 2)
+          Pad(out, p.year % 100, static_cast<int>(n));
+        else
+          Pad(out, p.year, static_cast<int>(n));
         break;
-      case 'h': Pad(out, (t.Hour() + 11) % 12 + 1, n >= 2 ? 2 : 1); break;
-      case 'H': Pad(out, t.Hour(), n >= 2 ? 2 : 1); break;
-      case 'm': Pad(out, t.Minute(), n >= 2 ? 2 : 1); break;
-      case 's': Pad(out, t.Second(), n >= 2 ? 2 : 1); break;
+      case 'h':
+        Pad(out, (t.Hour() + 11) % 12 + 1, n >= 2 ? 2 : 1);
+        break;
+      case 'H':
+        Pad(out, t.Hour(), n >= 2 ? 2 : 1);
+        break;
+      case 'm':
+        Pad(out, t.Minute(), n >= 2 ? 2 : 1);
+        break;
+      case 's':
+        Pad(out, t.Second(), n >= 2 ? 2 : 1);
+        break;
       case 'f':
       case 'F': {
         if (n > 7) throw FormatException(kBadFormat);
@@ -147,13 +182,19 @@ std::string Custom(const DateTime& t, std::string_view f) {
       case 't':
         out += n == 1 ? (t.Hour() < 12 ? "A" : "P") : (t.Hour() < 12 ? "AM" : "PM");
         break;
-      case 'g': out += "A.D."; break;
+      case 'g':
+        out += "A.D.";
+        break;
       case 'K':
-        if (t.Kind == DateTimeKind::Utc) out += 'Z';
-        else if (t.Kind == DateTimeKind::Local) Offset(out, LocalOffsetSeconds(), 3);
+        if (t.Kind == DateTimeKind::Utc)
+          out += 'Z';
+        else if (t.Kind == DateTimeKind::Local)
+          Offset(out, LocalOffsetSeconds(), 3);
         n = 1;
         break;
-      case 'z': Offset(out, LocalOffsetSeconds(), n >= 3 ? 3 : static_cast<int>(n)); break;
+      case 'z':
+        Offset(out, LocalOffsetSeconds(), n >= 3 ? 3 : static_cast<int>(n));
+        break;
       case '\'':
       case '"': {
         const std::size_t end = f.find(c, i + 1);
@@ -206,12 +247,14 @@ DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind) {
 }
 
 bool DateTime::IsLeapYear(int year) {
-  if (year < 1 || year > 9999) throw ArgumentOutOfRangeException("year", "Year must be between 1 and 9999.");
+  if (year < 1 || year > 9999)
+    throw ArgumentOutOfRangeException("year", "Year must be between 1 and 9999.");
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 int DateTime::DaysInMonth(int year, int month) {
-  if (month < 1 || month > 12) throw ArgumentOutOfRangeException("month", "Month must be between one and twelve.");
+  if (month < 1 || month > 12)
+    throw ArgumentOutOfRangeException("month", "Month must be between one and twelve.");
   const int* days = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
   return days[month] - days[month - 1];
 }
@@ -220,11 +263,14 @@ DateTime DateTime::Create(int year, int month, int day, int hour, int minute, in
                           int millisecond, DateTimeKind kind) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month))
-    throw ArgumentOutOfRangeException({}, "Year, Month, and Day parameters describe an un-representable DateTime.");
+    throw ArgumentOutOfRangeException(
+        {}, "Year, Month, and Day parameters describe an un-representable DateTime.");
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    throw ArgumentOutOfRangeException({}, "Hour, Minute, and Second parameters describe an un-representable DateTime.");
+    throw ArgumentOutOfRangeException(
+        {}, "Hour, Minute, and Second parameters describe an un-representable DateTime.");
   if (millisecond < 0 || millisecond > 999)
-    throw ArgumentOutOfRangeException("millisecond", "Valid values are between 0 and 999, inclusive.");
+    throw ArgumentOutOfRangeException("millisecond",
+                                      "Valid values are between 0 and 999, inclusive.");
   const int* days = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
   const std::int64_t y = year - 1;
   const std::int64_t n = y * 365 + y / 4 - y / 100 + y / 400 + days[month - 1] + day - 1;
@@ -237,7 +283,8 @@ DateTime DateTime::Create(int year, int month, int day, int hour, int minute, in
 DateTime DateTime::UtcNow() { return DateTime{UtcTicksNow(), DateTimeKind::Utc}; }
 
 DateTime DateTime::Now() {
-  return DateTime{UtcTicksNow() + LocalOffsetSeconds() * TimeSpan::TicksPerSecond, DateTimeKind::Local};
+  return DateTime{UtcTicksNow() + LocalOffsetSeconds() * TimeSpan::TicksPerSecond,
+                  DateTimeKind::Local};
 }
 
 int DateTime::Year() const { return Split(Ticks).year; }

@@ -32,9 +32,8 @@ struct DateTime {
   // ArgumentOutOfRangeException("ticks") outside 0 to MaxTicks.
   static DateTime FromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
   // ArgumentOutOfRangeException for a date or time that does not exist.
-  static DateTime Create(int year, int month, int day, int hour = 0, int minute = 0,
-                         int second = 0, int millisecond = 0,
-                         DateTimeKind kind = DateTimeKind::Unspecified);
+  static DateTime Create(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
   static DateTime MinValue() { return DateTime{}; }
   static DateTime MaxValue() { return DateTime{MaxTicks}; }
   // The local and the UTC time now, in ticks.

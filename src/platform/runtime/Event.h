@@ -40,16 +40,14 @@ class Event {
 
   // A plain function, removable by naming it again.
   template <typename F>
-    requires std::is_same_v<F, void (*)(Args...)>
-  Token Add(F function) {
+  requires std::is_same_v<F, void (*)(Args...)> Token Add(F function) {
     return Insert(function, KeyOf(nullptr, function));
   }
 
   // A member function on a target, removable by naming both again. The
   // target must outlive its listing.
   template <typename T, typename F>
-    requires std::is_member_function_pointer_v<F>
-  Token Add(T* target, F function) {
+  requires std::is_member_function_pointer_v<F> Token Add(T* target, F function) {
     return Insert([target, function](Args... args) { (target->*function)(args...); },
                   KeyOf(target, function));
   }
@@ -58,13 +56,13 @@ class Event {
     return Erase([token](const Entry& e) { return e.token == token; });
   }
   template <typename F>
-    requires std::is_same_v<F, void (*)(Args...)>
+  requires std::is_same_v<F, void (*)(Args...)>
   bool Remove(F function) {
     const Key key = KeyOf(nullptr, function);
     return Erase([&](const Entry& e) { return e.key == key; });
   }
   template <typename T, typename F>
-    requires std::is_member_function_pointer_v<F>
+  requires std::is_member_function_pointer_v<F>
   bool Remove(T* target, F function) {
     const Key key = KeyOf(target, function);
     return Erase([&](const Entry& e) { return e.key == key; });

@@ -45,7 +45,9 @@ class List {
     if (index < 0 || index > Count()) throw ArgumentOutOfRangeException("index");
     items_.insert(items_.begin() + index, std::move(item));
   }
-  void RemoveAt(int index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(index))); }
+  void RemoveAt(int index) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(index)));
+  }
   bool Remove(const T& item) {
     auto it = std::find(items_.begin(), items_.end(), item);
     if (it == items_.end()) return false;
@@ -76,9 +78,7 @@ class List {
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
 
-  bool operator==(const List& other) const
-    requires std::equality_comparable<T>
-  {
+  bool operator==(const List& other) const requires std::equality_comparable<T> {
     return items_ == other.items_;
   }
 

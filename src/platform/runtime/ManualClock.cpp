@@ -29,7 +29,8 @@ void ManualClock::Sleep(int milliseconds) {
 void ManualClock::Advance(std::uint32_t milliseconds) {
   std::lock_guard lock(mutex_);
   tick_ += milliseconds;  // wraps like the real counter
-  const std::int64_t ticks = now_.Ticks + static_cast<std::int64_t>(milliseconds) * TimeSpan::TicksPerMillisecond;
+  const std::int64_t ticks =
+      now_.Ticks + static_cast<std::int64_t>(milliseconds) * TimeSpan::TicksPerMillisecond;
   if (ticks <= DateTime::MaxTicks) now_.Ticks = ticks;
 }
 

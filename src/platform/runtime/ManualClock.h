@@ -19,7 +19,8 @@ class ManualClock final : public Clock {
  public:
   // Starts at tick `tick` and at the date `now` (local; UTC is the same).
   explicit ManualClock(std::uint32_t tick = 0,
-                       DateTime now = DateTime::Create(2001, 1, 1, 0, 0, 0, 0, DateTimeKind::Local));
+                       DateTime now = DateTime::Create(2001, 1, 1, 0, 0, 0, 0,
+                                                       DateTimeKind::Local));
 
   std::uint32_t TickCount() const override;
   DateTime Now() const override;

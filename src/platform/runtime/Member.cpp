@@ -7,7 +7,8 @@ namespace Net::Rt {
 namespace {
 
 void* TargetOf(const Object& target, const Type* declaringType) {
-  if (target.IsNull()) throw NullReferenceException("Non-static field or property requires a target.");
+  if (target.IsNull())
+    throw NullReferenceException("Non-static field or property requires a target.");
   void* p = target.Type()->CastTo(target.Address(), declaringType);
   if (p == nullptr) detail::ThrowInvalidCast(target.Type(), declaringType);
   return p;
@@ -27,7 +28,9 @@ Member::Member(std::string name, Kinds kind, const Type* declaringType, const Ty
 
 const Mark* Member::FindMark(std::string_view name) const { return detail::FindMark(marks_, name); }
 
-Object Member::GetValue(const Object& target) const { return Get(TargetOf(target, declaringType_)); }
+Object Member::GetValue(const Object& target) const {
+  return Get(TargetOf(target, declaringType_));
+}
 
 void Member::SetValue(const Object& target, const Object& value) const {
   Set(TargetOf(target, declaringType_), value);

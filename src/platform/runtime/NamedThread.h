@@ -34,8 +34,8 @@ class NamedThread {
   NamedThread() = default;
   // Starts the thread at once. The body takes a std::stop_token, or nothing.
   template <typename F>
-    requires std::is_invocable_v<F&, std::stop_token> || std::is_invocable_v<F&>
-  NamedThread(std::string name, F body) {
+  requires std::is_invocable_v<F&, std::stop_token> || std::is_invocable_v<F&> NamedThread(
+      std::string name, F body) {
     if constexpr (std::is_invocable_v<F&, std::stop_token>)
       Start(std::move(name), Body(std::move(body)));
     else

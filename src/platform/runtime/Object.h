@@ -69,10 +69,9 @@ class Object {
 
   // Boxes a copy of a value.
   template <typename T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, Object> && !detail::IsSharedPtr<T> &&
-             !detail::IsTextLike<T> && !std::is_null_pointer_v<std::remove_cvref_t<T>> &&
-             !std::is_pointer_v<std::remove_cvref_t<T>>)
-  Object(T&& value) {
+  requires(!std::is_same_v<std::remove_cvref_t<T>, Object> && !detail::IsSharedPtr<T> &&
+           !detail::IsTextLike<T> && !std::is_null_pointer_v<std::remove_cvref_t<T>> &&
+           !std::is_pointer_v<std::remove_cvref_t<T>>) Object(T&& value) {
     using V = std::remove_cvref_t<T>;
     type_ = TypeOf<V>();
     value_ = std::make_shared<V>(std::forward<T>(value));

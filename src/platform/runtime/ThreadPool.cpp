@@ -10,7 +10,8 @@
 namespace Net::Rt {
 
 ThreadPool::ThreadPool(int threadCount, std::string name) {
-  if (threadCount <= 0) threadCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threadCount <= 0)
+    threadCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   workers_.reserve(static_cast<std::size_t>(threadCount));
   for (int i = 0; i < threadCount; ++i)
     workers_.emplace_back(name, [this](std::stop_token stop) { Work(stop); });

@@ -12,10 +12,11 @@ namespace {
 constexpr const char* kTooLong = "TimeSpan overflowed because the duration is too long.";
 
 TimeSpan Interval(double value, double millisecondsPerUnit) {
-  if (std::isnan(value)) throw ArgumentException("TimeSpan does not accept floating point Not-a-Number values.");
+  if (std::isnan(value))
+    throw ArgumentException("TimeSpan does not accept floating point Not-a-Number values.");
   const double ms = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
-  constexpr double kMaxMs = static_cast<double>(std::numeric_limits<std::int64_t>::max() /
-                                                TimeSpan::TicksPerMillisecond);
+  constexpr double kMaxMs =
+      static_cast<double>(std::numeric_limits<std::int64_t>::max() / TimeSpan::TicksPerMillisecond);
   if (ms > kMaxMs || ms < -kMaxMs) throw OverflowException(kTooLong);
   return TimeSpan{static_cast<std::int64_t>(ms) * TimeSpan::TicksPerMillisecond};
 }
@@ -59,8 +60,8 @@ std::string TimeSpan::ToString(std::string_view format) const {
   if (!constant && !shortForm && !longForm)
     throw FormatException("Input string was not in a correct format.");
   // Work in unsigned magnitude so the minimum value has one too.
-  const std::uint64_t magnitude = Ticks < 0 ? 0 - static_cast<std::uint64_t>(Ticks)
-                                            : static_cast<std::uint64_t>(Ticks);
+  const std::uint64_t magnitude =
+      Ticks < 0 ? 0 - static_cast<std::uint64_t>(Ticks) : static_cast<std::uint64_t>(Ticks);
   const std::uint64_t days = magnitude / TicksPerDay;
   const std::uint64_t rest = magnitude % TicksPerDay;
   const std::uint64_t hours = rest / TicksPerHour;
@@ -75,7 +76,8 @@ std::string TimeSpan::ToString(std::string_view format) const {
     out += std::to_string(days) + ".";
   }
   out += shortForm ? std::to_string(hours) : Two(static_cast<std::int64_t>(hours));
-  out += ":" + Two(static_cast<std::int64_t>(minutes)) + ":" + Two(static_cast<std::int64_t>(seconds));
+  out +=
+      ":" + Two(static_cast<std::int64_t>(minutes)) + ":" + Two(static_cast<std::int64_t>(seconds));
   if (fraction != 0 || longForm) {
     char buf[16];
     std::snprintf(buf, sizeof buf, ".%07llu", static_cast<unsigned long long>(fraction));

@@ -8,24 +8,42 @@ namespace Net::Rt {
 
 std::string_view TypeCodeName(TypeCode code) {
   switch (code) {
-    case TypeCode::Empty: return "Empty";
-    case TypeCode::Object: return "Object";
-    case TypeCode::DBNull: return "DBNull";
-    case TypeCode::Boolean: return "Boolean";
-    case TypeCode::Char: return "Char";
-    case TypeCode::SByte: return "SByte";
-    case TypeCode::Byte: return "Byte";
-    case TypeCode::Int16: return "Int16";
-    case TypeCode::UInt16: return "UInt16";
-    case TypeCode::Int32: return "Int32";
-    case TypeCode::UInt32: return "UInt32";
-    case TypeCode::Int64: return "Int64";
-    case TypeCode::UInt64: return "UInt64";
-    case TypeCode::Single: return "Single";
-    case TypeCode::Double: return "Double";
-    case TypeCode::Decimal: return "Decimal";
-    case TypeCode::DateTime: return "DateTime";
-    case TypeCode::String: return "String";
+    case TypeCode::Empty:
+      return "Empty";
+    case TypeCode::Object:
+      return "Object";
+    case TypeCode::DBNull:
+      return "DBNull";
+    case TypeCode::Boolean:
+      return "Boolean";
+    case TypeCode::Char:
+      return "Char";
+    case TypeCode::SByte:
+      return "SByte";
+    case TypeCode::Byte:
+      return "Byte";
+    case TypeCode::Int16:
+      return "Int16";
+    case TypeCode::UInt16:
+      return "UInt16";
+    case TypeCode::Int32:
+      return "Int32";
+    case TypeCode::UInt32:
+      return "UInt32";
+    case TypeCode::Int64:
+      return "Int64";
+    case TypeCode::UInt64:
+      return "UInt64";
+    case TypeCode::Single:
+      return "Single";
+    case TypeCode::Double:
+      return "Double";
+    case TypeCode::Decimal:
+      return "Decimal";
+    case TypeCode::DateTime:
+      return "DateTime";
+    case TypeCode::String:
+      return "String";
   }
   return "Object";
 }
@@ -56,10 +74,13 @@ void Type::Finish() {
 
 bool Type::IsValueType() const {
   switch (kind_) {
-    case TypeKind::Base: return code_ != TypeCode::String;
+    case TypeKind::Base:
+      return code_ != TypeCode::String;
     case TypeKind::Enum:
-    case TypeKind::Struct: return true;
-    default: return false;
+    case TypeKind::Struct:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -93,7 +114,8 @@ const Mark* Type::FindMark(std::string_view name) const { return detail::FindMar
 
 Object Type::CreateInstance() const {
   if (!factory_)
-    throw NotSupportedException(Format("No parameterless constructor defined for type '{0}'.", fullName_));
+    throw NotSupportedException(
+        Format("No parameterless constructor defined for type '{0}'.", fullName_));
   return factory_();
 }
 
@@ -160,7 +182,9 @@ bool MemberwiseEquals(const Type& type, const void* a, const void* b) {
 std::int32_t MemberwiseHash(const Type& type, const void* value, bool byContent) {
   std::uint32_t h = 0;
   if (const Type::CollectionOps* ops = type.Collection(); ops && ops->ForEach) {
-    ops->ForEach(value, [&](const Object& e) { h = (h * 31u) ^ static_cast<std::uint32_t>(e.GetHashCode()); });
+    ops->ForEach(value, [&](const Object& e) {
+      h = (h * 31u) ^ static_cast<std::uint32_t>(e.GetHashCode());
+    });
     return static_cast<std::int32_t>(h);
   }
   if (type.Kind() != TypeKind::Struct && !byContent)
@@ -184,7 +208,9 @@ std::int32_t FoldHash(std::uint64_t value) {
                                    static_cast<std::uint32_t>(value >> 32));
 }
 
-void ThrowMisuse(std::string_view message) { throw InvalidOperationException(std::string(message)); }
+void ThrowMisuse(std::string_view message) {
+  throw InvalidOperationException(std::string(message));
+}
 
 }  // namespace detail
 }  // namespace Net::Rt

@@ -74,7 +74,9 @@ template <typename T>
 struct TypeDescriber;
 
 template <typename T>
-concept Describable = requires(TypeBuilder<T>& b) { TypeDescriber<T>::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+  TypeDescriber<T>::Describe(b);
+};
 
 namespace detail {
 
@@ -134,9 +136,13 @@ bool EqualsHook(const Type& type, const void* a, const void* b) {
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
     return x == y || (x != x && y != y);  // the managed Equals holds NaN equal to itself
-  } else if constexpr (requires { { x == y } -> std::convertible_to<bool>; }) {
+  } else if constexpr (requires {
+                         { x == y } -> std::convertible_to<bool>;
+                       }) {
     return x == y;
-  } else if constexpr (requires { { x.Equals(y) } -> std::convertible_to<bool>; }) {
+  } else if constexpr (requires {
+                         { x.Equals(y) } -> std::convertible_to<bool>;
+                       }) {
     return x.Equals(y);
   } else {
     return MemberwiseEquals(type, a, b);
@@ -160,14 +166,18 @@ std::int32_t HashHook(const void* p) {
       return std::bit_cast<std::int32_t>(v);
     else
       return FoldHash(std::bit_cast<std::uint64_t>(v));
-  } else if constexpr (requires { { v.GetHashCode() } -> std::convertible_to<std::int32_t>; }) {
+  } else if constexpr (requires {
+                         { v.GetHashCode() } -> std::convertible_to<std::int32_t>;
+                       }) {
     return static_cast<std::int32_t>(v.GetHashCode());
   } else if constexpr (requires { std::hash<T>{}(v); }) {
     return FoldHash(std::hash<T>{}(v));
   } else {
     // With its own == a type hashes by content (elements or members), never
     // by address; without one a class is an identity.
-    constexpr bool kOwnEquality = requires { { v == v } -> std::convertible_to<bool>; };
+    constexpr bool kOwnEquality = requires {
+      { v == v } -> std::convertible_to<bool>;
+    };
     return MemberwiseHash(*TypeOf<T>(), p, kOwnEquality);
   }
 }
@@ -276,7 +286,9 @@ class TypeBuilder {
       type_.enumToInt64_ = [](const void* p) {
         return static_cast<std::int64_t>(static_cast<U>(*static_cast<const T*>(p)));
       };
-      type_.enumFromInt64_ = [](std::int64_t v) { return Object(static_cast<T>(static_cast<U>(v))); };
+      type_.enumFromInt64_ = [](std::int64_t v) {
+        return Object(static_cast<T>(static_cast<U>(v)));
+      };
     } else if constexpr (std::is_polymorphic_v<T>) {
       type_.kind_ = TypeKind::Class;
     }
@@ -359,8 +371,7 @@ class TypeBuilder {
 
   // A public field. A const field is read-only.
   template <typename F, typename C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string_view name, F C::*field) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string_view name, F C::*field) {
     using V = std::remove_cv_t<F>;
     struct Access final : detail::MemberAccess {
       explicit Access(F C::*p) : p_(p) {}
@@ -464,11 +475,10 @@ class TypeBuilder {
   }
 
   // A named value of an enumeration, in declaration order.
-  TypeBuilder& Enumerator(std::string_view name, T value)
-    requires std::is_enum_v<T>
-  {
+  TypeBuilder& Enumerator(std::string_view name, T value) requires std::is_enum_v<T> {
     type_.enumValues_.emplace_back(
-        std::string(name), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)));
+        std::string(name),
+        static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)));
     return *this;
   }
 
@@ -479,7 +489,8 @@ class TypeBuilder {
   static auto ParameterTags() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
       return std::tuple<std::remove_cvref_t<std::tuple_element_t<I, Tuple>>*...>{};
-    }(std::make_index_sequence<std::tuple_size_v<Tuple>>());
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>());
   }
 
   void AddMember(Member member) {
@@ -520,10 +531,10 @@ void detail::RunDescriber(Type& type) {
 
 // ---- descriptors the framework provides -------------------------------
 
-#define NET_RT_PRIMITIVE(Cpp, Name, Code)                                                   \
-  template <>                                                                              \
-  struct TypeDescriber<Cpp> {                                                              \
-    static void Describe(TypeBuilder<Cpp>& b) { b.Primitive(Name, TypeCode::Code); }       \
+#define NET_RT_PRIMITIVE(Cpp, Name, Code)                                            \
+  template <>                                                                        \
+  struct TypeDescriber<Cpp> {                                                        \
+    static void Describe(TypeBuilder<Cpp>& b) { b.Primitive(Name, TypeCode::Code); } \
   }
 
 NET_RT_PRIMITIVE(bool, "System.Boolean", Boolean);
@@ -570,12 +581,14 @@ Type::CollectionOps SequenceOps() {
   };
   ops.Get = [](const void* c, int i) {
     const C& s = *static_cast<const C*>(c);
-    if (i < 0 || static_cast<std::size_t>(i) >= s.size()) throw ArgumentOutOfRangeException("index");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.size())
+      throw ArgumentOutOfRangeException("index");
     return Box<E>(E(s[static_cast<std::size_t>(i)]));
   };
   ops.Set = [](void* c, int i, const Object& v) {
     C& s = *static_cast<C*>(c);
-    if (i < 0 || static_cast<std::size_t>(i) >= s.size()) throw ArgumentOutOfRangeException("index");
+    if (i < 0 || static_cast<std::size_t>(i) >= s.size())
+      throw ArgumentOutOfRangeException("index");
     s[static_cast<std::size_t>(i)] = Unbox<E>(v);
   };
   ops.Add = [](void* c, const Object& v) { static_cast<C*>(c)->push_back(Unbox<E>(v)); };
@@ -607,17 +620,17 @@ struct TypeDescriber<List<E>> {
 }  // namespace Net::Rt
 
 // Describes a type of the system; see the top of this file.
-#define NET_TYPE(CppType, FullName)                                                  \
-  template <>                                                                        \
-  struct Net::Rt::TypeDescriber<CppType> {                                           \
-    static void Describe(::Net::Rt::TypeBuilder<CppType>& b) {                       \
-      b.Named(FullName);                                                             \
-      DescribeMembers(b);                                                            \
-    }                                                                                \
-    static void DescribeMembers(::Net::Rt::TypeBuilder<CppType>& b);                 \
+#define NET_TYPE(CppType, FullName)                                                     \
+  template <>                                                                           \
+  struct Net::Rt::TypeDescriber<CppType> {                                              \
+    static void Describe(::Net::Rt::TypeBuilder<CppType>& b) {                          \
+      b.Named(FullName);                                                                \
+      DescribeMembers(b);                                                               \
+    }                                                                                   \
+    static void DescribeMembers(::Net::Rt::TypeBuilder<CppType>& b);                    \
     static inline const bool kRegistered = ::Net::Rt::detail::RegisterEarly<CppType>(); \
-  };                                                                                 \
-  inline void Net::Rt::TypeDescriber<CppType>::DescribeMembers(                      \
+  };                                                                                    \
+  inline void Net::Rt::TypeDescriber<CppType>::DescribeMembers(                         \
       [[maybe_unused]] ::Net::Rt::TypeBuilder<CppType>& b)
 
 // Inside a class: lets its NET_TYPE reach private members.

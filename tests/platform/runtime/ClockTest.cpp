@@ -18,9 +18,7 @@ TEST(TickCountTest, ComparisonsSurviveTheWrap) {
     bool reached;
   };
   const Row rows[] = {
-      {10, 5, true},
-      {5, 10, false},
-      {7, 7, true},
+      {10, 5, true},           {5, 10, false}, {7, 7, true},
       {3, 0xFFFFFFF0u, true},  // a is 19 ms after b, across the wrap
       {0xFFFFFFF0u, 3, false},
   };

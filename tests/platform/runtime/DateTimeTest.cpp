@@ -106,8 +106,9 @@ TEST(TimeSpanTest, FactoriesComponentsAndText) {
   EXPECT_EQ(TimeSpan::FromSeconds(1).Ticks, 10'000'000);
   EXPECT_EQ(TimeSpan::FromMilliseconds(1.5).Ticks, 20'000);  // whole milliseconds
   EXPECT_EQ(TimeSpan::FromDays(1.5).TotalHours(), 36.0);
-  const TimeSpan t = TimeSpan::FromTicks(TimeSpan::TicksPerDay * 2 + TimeSpan::TicksPerHour * 3 +
-                                         TimeSpan::TicksPerMinute * 4 + TimeSpan::TicksPerSecond * 5 + 6);
+  const TimeSpan t =
+      TimeSpan::FromTicks(TimeSpan::TicksPerDay * 2 + TimeSpan::TicksPerHour * 3 +
+                          TimeSpan::TicksPerMinute * 4 + TimeSpan::TicksPerSecond * 5 + 6);
   EXPECT_EQ(t.Days(), 2);
   EXPECT_EQ(t.Hours(), 3);
   EXPECT_EQ(t.Minutes(), 4);
@@ -142,8 +143,12 @@ TEST(DecimalTest, EqualityIsByValue) {
     bool equal;
   };
   const Row rows[] = {
-      {"1.0", "1.00", true}, {"1", "1.000", true},   {"-0", "0.00", true},
-      {"1.5", "-1.5", false}, {"0.1", "0.10", true}, {"10", "1", false},
+      {"1.0", "1.00", true},
+      {"1", "1.000", true},
+      {"-0", "0.00", true},
+      {"1.5", "-1.5", false},
+      {"0.1", "0.10", true},
+      {"10", "1", false},
       {"79228162514264337593543950335", "79228162514264337593543950335.0", true},
   };
   for (const Row& row : rows) {

@@ -68,8 +68,8 @@ TEST(EventTest, ChangesDuringDispatchApplyToTheNextOne) {
   Event<>::Token tb = 0;
   e.Add([&] {
     ++a;
-    e.Remove(tb);                  // b still runs in this dispatch
-    e.Add([&] { ++added; });       // runs from the next dispatch on
+    e.Remove(tb);             // b still runs in this dispatch
+    e.Add([&] { ++added; });  // runs from the next dispatch on
   });
   tb = e.Add([&] { ++b; });
   e();

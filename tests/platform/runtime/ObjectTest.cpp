@@ -38,7 +38,8 @@ class Other {
 }  // namespace ObjectTestTypes
 
 NET_TYPE(ObjectTestTypes::Color, "Game.Color") {
-  b.Enumerator("Red", ObjectTestTypes::Color::Red).Enumerator("Green", ObjectTestTypes::Color::Green);
+  b.Enumerator("Red", ObjectTestTypes::Color::Red)
+      .Enumerator("Green", ObjectTestTypes::Color::Green);
 }
 NET_TYPE(ObjectTestTypes::Pair, "Game.Pair") {
   b.Field("a", &ObjectTestTypes::Pair::a).Field("b", &ObjectTestTypes::Pair::b);

@@ -76,7 +76,9 @@ NET_TYPE(TypeTestTypes::Point, "Game.Point") {
   b.Field("x", &TypeTestTypes::Point::x).Field("y", &TypeTestTypes::Point::y);
 }
 NET_TYPE(TypeTestTypes::Outer, "Game.Outer") {}
-NET_TYPE(TypeTestTypes::Outer::Inner, "Game.Outer+Inner") { b.Field("v", &TypeTestTypes::Outer::Inner::v); }
+NET_TYPE(TypeTestTypes::Outer::Inner, "Game.Outer+Inner") {
+  b.Field("v", &TypeTestTypes::Outer::Inner::v);
+}
 NET_TYPE(TypeTestTypes::Unit, "Game.Unit") { b.Field("id", &TypeTestTypes::Unit::id); }
 NET_TYPE(TypeTestTypes::Hero, "Game.Hero") {
   using H = TypeTestTypes::Hero;
@@ -157,15 +159,29 @@ TEST(TypeTest, CodesFollowTheManagedNumbering) {
     int code;
   };
   const Row rows[] = {
-      {TypeOf<bool>(), 3},           {TypeOf<char16_t>(), 4},      {TypeOf<std::int8_t>(), 5},
-      {TypeOf<std::uint8_t>(), 6},   {TypeOf<std::int16_t>(), 7},  {TypeOf<std::uint16_t>(), 8},
-      {TypeOf<std::int32_t>(), 9},   {TypeOf<std::uint32_t>(), 10}, {TypeOf<std::int64_t>(), 11},
-      {TypeOf<std::uint64_t>(), 12}, {TypeOf<float>(), 13},        {TypeOf<double>(), 14},
-      {TypeOf<Decimal>(), 15},       {TypeOf<DateTime>(), 16},     {TypeOf<std::string>(), 18},
-      {TypeOf<TimeSpan>(), 1},       {TypeOf<std::vector<int>>(), 1}, {TypeOf<List<int>>(), 1},
-      {TypeOf<Hero>(), 1},           {TypeOf<Object>(), 1},
+      {TypeOf<bool>(), 3},
+      {TypeOf<char16_t>(), 4},
+      {TypeOf<std::int8_t>(), 5},
+      {TypeOf<std::uint8_t>(), 6},
+      {TypeOf<std::int16_t>(), 7},
+      {TypeOf<std::uint16_t>(), 8},
+      {TypeOf<std::int32_t>(), 9},
+      {TypeOf<std::uint32_t>(), 10},
+      {TypeOf<std::int64_t>(), 11},
+      {TypeOf<std::uint64_t>(), 12},
+      {TypeOf<float>(), 13},
+      {TypeOf<double>(), 14},
+      {TypeOf<Decimal>(), 15},
+      {TypeOf<DateTime>(), 16},
+      {TypeOf<std::string>(), 18},
+      {TypeOf<TimeSpan>(), 1},
+      {TypeOf<std::vector<int>>(), 1},
+      {TypeOf<List<int>>(), 1},
+      {TypeOf<Hero>(), 1},
+      {TypeOf<Object>(), 1},
       // An enumeration takes its underlying integer's code.
-      {TypeOf<TypeTestTypes::Small>(), 6}, {TypeOf<TypeTestTypes::Wide>(), 11},
+      {TypeOf<TypeTestTypes::Small>(), 6},
+      {TypeOf<TypeTestTypes::Wide>(), 11},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.type->FullName());
