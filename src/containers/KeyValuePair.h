@@ -5,6 +5,7 @@
 #include <string>
 
 #include "containers/internal/ObjectTraits.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::System {
 
@@ -22,3 +23,16 @@ struct KeyValuePair {
 };
 
 }  // namespace Net::System
+
+// "System.Collections.Generic.KeyValuePair`2[K,V]", a structure of Key and
+// Value.
+template <typename K, typename V>
+struct Net::Rt::TypeDescriber<Net::System::KeyValuePair<K, V>> {
+  static void Describe(TypeBuilder<Net::System::KeyValuePair<K, V>>& b) {
+    using Pair = Net::System::KeyValuePair<K, V>;
+    b.Generic("System.Collections.Generic.KeyValuePair`2", {TypeOf<K>(), TypeOf<V>()},
+              TypeKind::Struct)
+        .Field("Key", &Pair::Key)
+        .Field("Value", &Pair::Value);
+  }
+};

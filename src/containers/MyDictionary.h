@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "containers/DictionaryEntry.h"
 #include "containers/EqualityComparer.h"
 #include "containers/HashHelpers.h"
 #include "containers/IEqualityComparer.h"
@@ -37,8 +38,11 @@
 #include "containers/ThrowHelper.h"
 #include "containers/internal/LazySyncRoot.h"
 #include "containers/internal/ObjectTraits.h"
+#include "containers/internal/UntypedArray.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::System {
 
@@ -391,9 +395,106 @@ class MyDictionary {
           getEnumeratorRetType_(getEnumeratorRetType) {}
     std::int32_t RetType() const noexcept { return getEnumeratorRetType_; }
 
+    // The untyped current element: a dictionary entry in mode DictEntry,
+    // else the boxed pair. Never fails (the empty pair before the first
+    // step and after the end).
+    Rt::Object UntypedCurrent() const {
+      if (getEnumeratorRetType_ == DictEntry) return Rt::Object(Entry());
+      return Rt::Object(this->Current());
+    }
+    Rt::Object Key() const { return Rt::detail::Box<K>(this->Current().Key); }
+    Rt::Object Value() const { return Rt::detail::Box<V>(this->Current().Value); }
+    DictionaryEntry Entry() const { return DictionaryEntry{Key(), Value()}; }
+
    private:
     std::int32_t getEnumeratorRetType_;
   };
+
+  // The map as callers see it that hold keys and values as boxed values.
+  class UntypedAccess {
+   public:
+    explicit UntypedAccess(MyDictionary& map) : map_(&map) {}
+
+    // A null key is the null-argument failure "key"; a key of another type
+    // than K gives null, as does an absent key.
+    Rt::Object Item(const Rt::Object& key) const {
+      CheckKey(key);
+      if (!key.Is<K>()) return Rt::Object();
+      const std::int32_t i = map_->FindEntry(key.As<K>());
+      return i >= 0 ? Rt::detail::Box<V>(map_->entries_[i].value) : Rt::Object();
+    }
+    // Null key: "key"; null value where V admits none: "value"; a key or
+    // value not convertible: "Arg_WrongType".
+    void Item(const Rt::Object& key, const Rt::Object& value) {
+      auto [k, v] = Convert(key, value);
+      map_->Item(k, std::move(v));
+    }
+    void Add(const Rt::Object& key, const Rt::Object& value) {
+      auto [k, v] = Convert(key, value);
+      map_->Add(k, std::move(v));
+    }
+    bool Contains(const Rt::Object& key) const {
+      CheckKey(key);
+      return key.Is<K>() && map_->ContainsKey(key.As<K>());
+    }
+    void Remove(const Rt::Object& key) {
+      CheckKey(key);
+      if (key.Is<K>()) map_->Remove(key.As<K>());
+    }
+    void Clear() { map_->Clear(); }
+    // Yields dictionary entries.
+    Enumerator GetEnumerator() const { return Enumerator(map_, Enumerator::DictEntry); }
+    KeyCollection& Keys() const { return map_->Keys(); }
+    ValueCollection& Values() const { return map_->Values(); }
+    std::int32_t Count() const noexcept { return map_->Count(); }
+    bool IsReadOnly() const noexcept { return false; }
+    bool IsFixedSize() const noexcept { return false; }
+    bool IsSynchronized() const noexcept { return false; }
+    std::recursive_mutex& SyncRoot() const { return map_->SyncRoot(); }
+
+    // Into a boxed array of pairs (typed copy), of dictionary entries, or of
+    // objects (each pair boxed); any other array is the argument failure
+    // "Argument_InvalidArrayType". The index and length checks come first.
+    void CopyTo(const Rt::Object& array, std::int32_t index) const {
+      detail::CheckUntypedNotNull(array);
+      map_->CheckCopyTarget(std::max<std::int64_t>(detail::UntypedLength(array), 0), index);
+      if (auto* pairs = detail::UntypedTarget<Pair>(array)) return map_->CopyTo(*pairs, index);
+      if (auto* entries = detail::UntypedTarget<DictionaryEntry>(array)) {
+        for (const auto& [k, v] : std::as_const(*map_))
+          (*entries)[static_cast<std::size_t>(index++)] =
+              DictionaryEntry{Rt::detail::Box<K>(k), Rt::detail::Box<V>(v)};
+        return;
+      }
+      if (auto* objects = detail::UntypedTarget<Rt::Object>(array)) {
+        for (const auto& [k, v] : std::as_const(*map_))
+          (*objects)[static_cast<std::size_t>(index++)] = Rt::Object(Pair{k, v});
+        return;
+      }
+      detail::ThrowInvalidArrayType();
+    }
+
+   private:
+    static void CheckKey(const Rt::Object& key) {
+      if (key.IsNull()) ThrowHelper::ThrowArgumentNullException(ExceptionArgument::key);
+    }
+    static std::pair<K, V> Convert(const Rt::Object& key, const Rt::Object& value) {
+      CheckKey(key);
+      ThrowHelper::IfNullAndNullsAreIllegalThenThrow<V>(value, ExceptionArgument::value);
+      K k{};
+      try {
+        k = key.As<K>();
+      } catch (const Rt::InvalidCastException&) {
+        ThrowHelper::ThrowWrongKeyTypeArgumentException(key, Rt::TypeOf<K>());
+      }
+      try {
+        return {std::move(k), Rt::detail::Unbox<V>(value)};
+      } catch (const Rt::InvalidCastException&) {
+        ThrowHelper::ThrowWrongValueTypeArgumentException(value, Rt::TypeOf<V>());
+      }
+    }
+    MyDictionary* map_;
+  };
+  UntypedAccess Untyped() { return UntypedAccess(*this); }
 
   // What the key and value views share: everything is read from the map at
   // the time of the call, and every change is refused with the view's
@@ -668,3 +769,33 @@ class MyDictionary {
 };
 
 }  // namespace Net::System
+
+// "Net.System.MyDictionary`2[K,V]", a map whose pairs the serialisers walk
+// in slot order (ForEachPair) and add back with Add (AddPair).
+template <typename K, typename V>
+struct Net::Rt::TypeDescriber<Net::System::MyDictionary<K, V>> {
+  static void Describe(TypeBuilder<Net::System::MyDictionary<K, V>>& b) {
+    using Map = Net::System::MyDictionary<K, V>;
+    Type::CollectionOps ops;
+    ops.Count = [](const void* map) { return static_cast<const Map*>(map)->Count(); };
+    ops.ForEach = [](const void* map, const std::function<void(const Object&)>& f) {
+      for (const auto& [key, value] : *static_cast<const Map*>(map))
+        f(Object(Net::System::KeyValuePair<K, V>{key, value}));
+    };
+    ops.ForEachPair = [](const void* map,
+                         const std::function<void(const Object&, const Object&)>& f) {
+      for (const auto& [key, value] : *static_cast<const Map*>(map))
+        f(detail::Box<K>(key), detail::Box<V>(value));
+    };
+    ops.AddPair = [](void* map, const Object& key, const Object& value) {
+      static_cast<Map*>(map)->Add(detail::Unbox<K>(key), detail::Unbox<V>(value));
+    };
+    // An empty map with room for n pairs.
+    ops.Create = [](int n) {
+      if (n < 0) throw ArgumentOutOfRangeException("capacity");
+      return Object(Map(n));
+    };
+    b.Generic("Net.System.MyDictionary`2", {TypeOf<K>(), TypeOf<V>()}, TypeKind::Map)
+        .Collection(std::move(ops));
+  }
+};
