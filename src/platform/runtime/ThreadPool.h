@@ -7,7 +7,8 @@
 // loop body is caught and handed to the pool's error handler (by default a
 // line on stderr); a loop goes on with its other elements.
 //
-// Destruction runs what is still queued, then joins the workers. A loop may
+// Destruction runs what is still queued, then joins the workers.
+// REQUIRES: the pool is not destroyed by one of its own tasks. A loop may
 // be started from inside a work item: the calling thread takes elements
 // too, so it never waits for workers that are busy.
 //
