@@ -5,7 +5,9 @@
 //
 // Generic instances cannot be made at run time in C++: a generic name
 // resolves only when that instance has been described (used with TypeOf or
-// registered by its layer).
+// registered by its layer). When two C++ types share a managed name
+// (std::vector<Hero> and std::vector<std::shared_ptr<Hero>> are both
+// "Game.Hero[]"), the one described first keeps the name.
 //
 // Thread safe.
 #pragma once
