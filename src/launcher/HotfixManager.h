@@ -42,7 +42,7 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   static constexpr const char* kFirstPassModuleAsset = "Tarnwick-firstpass.dll.bytes";
   static constexpr const char* kGameEntryTemplate = "gameentry";
 
-  HotfixManager() = default;
+  HotfixManager();
   ~HotfixManager();
   HotfixManager(const HotfixManager&) = delete;
   HotfixManager& operator=(const HotfixManager&) = delete;

@@ -7,7 +7,8 @@
 // step. The launcher's routines that resume over frames run on it.
 //
 // The host calls the engine callbacks on the main thread: Awake once, then
-// per frame the player loop (which advances web requests) and Update.
+// per frame the player loop (which advances web requests and routines) and
+// Update.
 #pragma once
 
 #include <memory>
@@ -32,7 +33,8 @@ class MainEntryComponent final : public MainEntry {
   ::ParamsSettings::DeviceGrade m_CurrDeviceGrade;
 
   void Awake();
-  // DownloadManager::OnUpdate, then one step of the component's routines.
+  // DownloadManager::OnUpdate. (The player loop steps the component's
+  // routines.)
   void Update();
   void OnApplicationQuit();
 

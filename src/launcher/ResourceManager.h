@@ -103,6 +103,7 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   void OnDownloadMulitUpdate(int finished, int total, std::uint64_t received,
                              std::uint64_t totalBytes);
   void OnDownloadMulitComplete();
+  void OnDownloadMulitFailed(const std::vector<std::string>& failed);
   void DeleteLocalPackage(const std::string& name);
   // Logs what failed and stops the check (CheckVersionFailed, once).
   void Fail(const char* what, const std::exception& e);

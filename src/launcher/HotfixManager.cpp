@@ -1,0 +1,191 @@
+#include "launcher/HotfixManager.h"
+
+#include <exception>
+
+#include "launcher/DownloadManager.h"
+#include "launcher/IOUtil.h"
+#include "launcher/JsonHelper.h"
+#include "launcher/LocalAssetsManager.h"
+#include "launcher/MainEntry.h"
+#include "launcher/QuenzaConstDefine.h"
+#include "launcher/ResourceManager.h"
+#include "launcher/internal/TextCase.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/os/CodeModule.h"
+#include "platform/os/Md5.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+
+namespace Main {
+namespace {
+
+constexpr auto kResource = MainEntry::LogCategory::Resource;
+
+std::shared_ptr<VentorEngine::AssetBundle>& LoadedPackage() {
+  static auto* package = new std::shared_ptr<VentorEngine::AssetBundle>();
+  return *package;
+}
+
+std::string ModuleName(std::string_view asset) {
+  // "Tarnwick.dll.bytes" is the module "Tarnwick.dll".
+  return std::string(asset.substr(0, asset.size() - std::string_view(".bytes").size()));
+}
+
+}  // namespace
+
+const std::vector<std::string>& HotfixManager::AOTMetaAssemblyNames() {
+  static const std::vector<std::string> names{"mscorlib.dll", "System.dll", "System.Core.dll",
+                                              "Tarnwick-firstpass.dll", "Tarnwick.dll"};
+  return names;
+}
+
+std::shared_ptr<VentorEngine::AssetBundle> HotfixManager::hotfixAb() { return LoadedPackage(); }
+
+HotfixManager::HotfixManager() = default;
+
+HotfixManager::~HotfixManager() {
+  // The entry object's code lives in the modules: it goes first.
+  gameEntry_.reset();
+  modules_.clear();
+}
+
+void HotfixManager::Init() {
+  auto resources = MainEntry::ResourceManager();
+  if (!resources) throw Net::Rt::InvalidOperationException("no resource manager");
+  std::weak_ptr<HotfixManager> self = weak_from_this();
+  resources->CheckVersionComplete = [self] {
+    if (auto me = self.lock()) me->OnCheckVersionComplete();
+  };
+  resources->CheckVersionFailed = [self] {
+    if (auto me = self.lock()) me->Finish(false);
+  };
+  state_ = State::CheckingVersion;
+  resources->InitStreamingAssetsBundleInfo();
+}
+
+void HotfixManager::OnCheckVersionComplete() {
+  state_ = State::LoadingCode;
+  std::weak_ptr<HotfixManager> self = weak_from_this();
+  CheckAndDownload(QuenzaConstDefine::HotfixAssetBundlePath, [self](const std::string& name) {
+    if (auto me = self.lock()) me->OnCodePackageReady(name);
+  });
+}
+
+void HotfixManager::CheckAndDownload(const std::string& name,
+                                     std::function<void(const std::string&)> onComplete) {
+  auto resources = MainEntry::ResourceManager();
+  if (resources && resources->CheckVersionChangeSingle(name)) {
+    MainEntry::Log(kResource, "资源没变化, 不用重新下载, url==" + name);
+    if (onComplete) onComplete(name);
+    return;
+  }
+  MainEntry::Log(kResource, "资源有更新, 重新下载, url==" + name);
+  std::weak_ptr<HotfixManager> self = weak_from_this();
+  MainEntry::Download()->BeginDownloadSingle(name, nullptr, std::move(onComplete),
+                                             [self](const std::string&) {
+                                               if (auto me = self.lock()) me->Finish(false);
+                                             });
+}
+
+void HotfixManager::LoadMetadataForAOTAssemblies() {
+  const auto package = hotfixAb();
+  for (const auto& name : AOTMetaAssemblyNames()) {
+    const auto asset = package ? package->LoadAsset(name + ".bytes") : nullptr;
+    if (asset)
+      Net::Os::CodeModule::LoadMetadataForBuiltInModule(name, asset->bytes(),
+                                                        Net::Os::CodeModule::MetadataMode::SuperSet);
+  }
+  MainEntry::Log(kResource, "补充元数据Dll加载完毕==" + JsonHelper::ToJson(AOTMetaAssemblyNames()));
+}
+
+void HotfixManager::OnCodePackageReady(const std::string& name) {
+  if (state_ != State::LoadingCode) return;
+  try {
+    if (LoadCode(name)) Finish(true);
+  } catch (const std::exception& e) {
+    MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
+    Finish(false);
+  }
+}
+
+bool HotfixManager::LoadCode(const std::string& name) {
+  const auto resources = MainEntry::ResourceManager();
+  const auto entry = resources ? resources->GetAssetBundleInfo(name) : nullptr;
+  if (!entry) {
+    MainEntry::LogError(kResource, "无效资源包=>" + name);
+    Finish(false);
+    return false;
+  }
+  // Read once; the MD5, the package's digests and the modules all see these
+  // same bytes.
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = IOUtil::GetFileBuffer(LocalAssetsManager::JoinSafe(resources->LocalFilePath(), name));
+  } catch (const std::exception&) {
+    bytes.reset();
+  }
+  std::shared_ptr<VentorEngine::AssetBundle> package;
+  if (bytes && detail::EqualsIgnoreCase(Net::Os::Md5::ToHex(Net::Os::Md5::Hash(*bytes), true),
+                                        entry->MD5))
+    package = VentorEngine::AssetBundle::LoadFromMemory(std::move(*bytes));
+  if (!package) {
+    Refetch(name);
+    return false;
+  }
+
+  LoadedPackage() = package;
+  LoadMetadataForAOTAssemblies();
+
+  for (const char* assetName : {kMainModuleAsset, kFirstPassModuleAsset}) {
+    const auto asset = package->LoadAsset(assetName);
+    if (!asset) throw Net::Rt::KeyNotFoundException(std::string("code package lacks ") + assetName);
+    modules_.push_back(
+        Net::Os::CodeModule::LoadFromBytes(ModuleName(assetName), asset->bytes(), &scripts_));
+  }
+  MainEntry::Log(kResource, "Tarnwick.dll加载完毕");
+  MainEntry::Log(kResource, "Tarnwick-firstpass.dll加载完毕");
+
+  const std::string templateName =
+      std::string(kGameEntryTemplate) + VentorEngine::ObjectTemplate::kExtension;
+  const auto asset = package->LoadAsset(templateName);
+  if (!asset) throw Net::Rt::KeyNotFoundException("code package lacks " + templateName);
+  gameEntry_ = std::make_unique<VentorEngine::ObjectInstance>(
+      VentorEngine::ObjectTemplate::FromAsset(*asset).Instantiate(scripts_));
+  return true;
+}
+
+void HotfixManager::Refetch(const std::string& name) {
+  if (refetched_) {
+    MainEntry::LogError(kResource, "代码包校验失败, 停止加载, url==" + name);
+    Finish(false);
+    return;
+  }
+  refetched_ = true;
+  MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
+  const auto resources = MainEntry::ResourceManager();
+  try {
+    IOUtil::DeleteFile(LocalAssetsManager::JoinSafe(resources->LocalFilePath(), name));
+  } catch (const std::exception& e) {
+    MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
+    Finish(false);
+    return;
+  }
+  std::weak_ptr<HotfixManager> self = weak_from_this();
+  MainEntry::Download()->BeginDownloadSingle(
+      name, nullptr,
+      [self](const std::string& n) {
+        if (auto me = self.lock()) me->OnCodePackageReady(n);
+      },
+      [self](const std::string&) {
+        if (auto me = self.lock()) me->Finish(false);
+      });
+}
+
+void HotfixManager::Finish(bool started) {
+  if (state_ == State::Started || state_ == State::Failed) return;
+  state_ = started ? State::Started : State::Failed;
+  if (OnFinished) OnFinished(started);
+}
+
+}  // namespace Main
