@@ -5,7 +5,6 @@
 #include "launcher/MainEntry.h"
 #include "launcher/ParamsSettings.h"
 #include "launcher/QuenzaConstDefine.h"
-#include "launcher/ResourceManager.h"
 #include "launcher/internal/DownloadCatalog.h"
 
 namespace Main {

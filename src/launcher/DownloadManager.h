@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launcher/DownloadMulitRoutine.h"
@@ -50,6 +51,14 @@ class DownloadManager {
   void DownloadRoutineCount(std::int32_t value) { downloadRoutineCount_ = value; }
   std::int32_t Retry() const { return retry_; }
   void Retry(std::int32_t value) { retry_ = value; }
+
+  // Where the download engine finds a package's server entry, where it
+  // records a finished one and the folder it downloads into. Empty (the
+  // default): MainEntry::ResourceManager()'s GetAssetBundleInfo,
+  // SaveVersion and LocalFilePath. A host or a test may supply its own.
+  std::function<std::shared_ptr<AssetBundleInfoEntity>(std::string_view)> GetAssetBundleInfo;
+  std::function<void(std::shared_ptr<AssetBundleInfoEntity>)> SaveVersion;
+  std::function<std::string()> LocalFilePath;
 
   // A transfer that moves fewer than StallBytesPerSecond for StallSeconds in
   // a row is a failed attempt (then resumed); StallSeconds 0 turns it off.

@@ -9,8 +9,8 @@
 #include "launcher/ChannelConfigEntity.h"
 #include "launcher/DownloadManager.h"
 #include "launcher/MainEntry.h"
-#include "launcher/ResourceManager.h"
 #include "launcher/SysDataMgr.h"
+#include "launcher/internal/DownloadCatalog.h"
 #include "launcher/internal/TextCase.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/VentorWebRequest.h"
@@ -57,9 +57,7 @@ DownloadRoutine::DownloadRoutine() = default;
 DownloadRoutine::~DownloadRoutine() { Reset(); }
 
 std::string DownloadRoutine::TargetPath() const {
-  auto resources = MainEntry::ResourceManager();
-  const std::string root = resources ? resources->LocalFilePath() : std::string();
-  return Net::Rt::FormatNoThrow("{0}/{1}", root, m_CurrFileUrl);
+  return Net::Rt::FormatNoThrow("{0}/{1}", detail::DownloadRoot(), m_CurrFileUrl);
 }
 
 std::string DownloadRoutine::RequestUrl() const {
@@ -266,7 +264,7 @@ void DownloadRoutine::Succeed() {
   }
   m_DownloadLocalFilePath.clear();
   if (PlayerPrefs::HasKey(m_CurrFileUrl)) PlayerPrefs::DeleteKey(m_CurrFileUrl);
-  if (auto resources = MainEntry::ResourceManager()) resources->SaveVersion(m_CurrAssetBundleInfo);
+  detail::RecordDownloaded(m_CurrAssetBundleInfo);
   auto self = shared_from_this();
   if (m_OnComplete) m_OnComplete(m_CurrFileUrl, self);
 }

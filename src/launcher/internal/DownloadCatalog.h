@@ -1,7 +1,9 @@
-// What the download engine asks of the rest of the launcher before it
-// fetches a package: the server's entry of a name that is safe to join to
-// the writable path (an invalid name is logged as "无效资源包=>" and yields
-// null), and routines and batches from the object pool. Main thread only.
+// What the download engine asks of the rest of the launcher: the server's
+// entry of a name that is safe to join to the writable path (an invalid
+// name is logged as "无效资源包=>" and yields null), the record of a
+// finished package, the download folder (through the download manager's
+// hooks, or the resource manager), and routines and batches from the
+// object pool. Main thread only.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,10 @@
 namespace Main::detail {
 
 std::shared_ptr<AssetBundleInfoEntity> FindDownloadable(const std::string& name);
+// Records a finished download.
+void RecordDownloaded(std::shared_ptr<AssetBundleInfoEntity> entry);
+// The folder packages are downloaded into (the writable data path).
+std::string DownloadRoot();
 
 template <typename T>
 std::shared_ptr<T> TakePooled() {
