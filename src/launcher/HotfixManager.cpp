@@ -156,13 +156,7 @@ bool HotfixManager::LoadCode(const std::string& name) {
 }
 
 void HotfixManager::Refetch(const std::string& name) {
-  if (refetched_) {
-    MainEntry::LogError(kResource, "代码包校验失败, 停止加载, url==" + name);
-    Finish(false);
-    return;
-  }
-  refetched_ = true;
-  MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
+  // A package that failed its checks never stays where a start would load it.
   const auto resources = MainEntry::ResourceManager();
   try {
     IOUtil::DeleteFile(LocalAssetsManager::JoinSafe(resources->LocalFilePath(), name));
@@ -171,6 +165,13 @@ void HotfixManager::Refetch(const std::string& name) {
     Finish(false);
     return;
   }
+  if (refetched_) {
+    MainEntry::LogError(kResource, "代码包校验失败, 停止加载, url==" + name);
+    Finish(false);
+    return;
+  }
+  refetched_ = true;
+  MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
   std::weak_ptr<HotfixManager> self = weak_from_this();
   MainEntry::Download()->BeginDownloadSingle(
       name, nullptr,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "launcher/MainEntry.h"
 #include "launcher/QuenzaConstDefine.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleBuilder.h"
 #include "platform/engine/Screen.h"
 #include "support/LauncherRig.h"
 
@@ -124,6 +126,151 @@ TEST_F(StartupTest, SecondStartFindsEverythingCurrentAndStaysOffTheNetwork) {
                 "Tarnwick.dll加载完毕",
                 "Tarnwick-firstpass.dll加载完毕",
             }));
+}
+
+TEST_F(StartupTest, UpdateFetchesOnlyThePackageThatChanged) {
+  rig.Publish("1.0.0", FirstRelease());
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+  const auto codeBefore = rig.ReadPersistent(kCode);
+
+  rig.Publish("1.0.1", {{kCode, LauncherRig::CodePackage("1"), true},
+                        {kA, LauncherRig::DataPackage("a2"), true},
+                        {kB, LauncherRig::DataPackage("b1"), false}});
+  rig.Server().ResetLog();
+  rig.Log().Clear();
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 1);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 0);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kB)), 0);
+  EXPECT_EQ(rig.ReadPersistent(kA), LauncherRig::DataPackage("a2"));
+  EXPECT_EQ(rig.ReadPersistent(kCode), codeBefore);
+  EXPECT_EQ(rig.Preference("ResourceVersion"), "1.0.1");
+  const auto lines = ResourceLines(rig.Log());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "可写区版本号和CDN版本号不一致 开始检查更新"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "删除旧资源=>[]"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "下载更新资源,文件数量==>1==>[\n  \"game/a.assetbundle\"\n]"),
+            lines.end());
+}
+
+TEST_F(StartupTest, ReleaseThatDropsAPackageDeletesItsFileWithoutAskingForIt) {
+  rig.Publish("1.0.0", FirstRelease());
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+  ASSERT_TRUE(rig.PersistentExists(kA));
+
+  rig.Publish("1.0.1", {{kCode, LauncherRig::CodePackage("1"), true},
+                        {kB, LauncherRig::DataPackage("b1"), false}});
+  rig.Server().ResetLog();
+  rig.Log().Clear();
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+
+  EXPECT_FALSE(rig.PersistentExists(kA));
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 0);
+  EXPECT_EQ(rig.Server().Requests().size(), 1u);  // the version file only
+  EXPECT_TRUE(rig.Log().Contains(LogType::Log,
+                                 "删除旧资源=>[\n  \"game/a.assetbundle\"\n]"));
+  // The entry stays in the local version file; only the file went.
+  const auto local = rig.ReadPersistent("VersionFile.bytes");
+  EXPECT_NE(std::string(local.begin(), local.end()).find("\"game/a.assetbundle\": {"),
+            std::string::npos);
+  EXPECT_EQ(rig.Preference("ResourceVersion"), "1.0.1");
+}
+
+TEST_F(StartupTest, CorruptedCodePackageIsNeverLoaded) {
+  auto broken = LauncherRig::CodePackage("1");
+  broken[broken.size() / 2] ^= 0x10;  // inside the main module's bytes
+  struct Case {
+    const char* what;
+    PackageSpec code;
+    Main::Testing::PathFault fault;
+    int expectedRequests;
+  };
+  Main::Testing::PathFault flipOnTheWire;
+  flipOnTheWire.corruptAt = 1000;
+  const Case cases[] = {
+      // Bytes damaged on the way: the download's own MD5 check refuses them
+      // on every attempt (Download_Retry 3: four requests).
+      {"flipped in transit", {kCode, LauncherRig::CodePackage("1"), true}, flipOnTheWire, 4},
+      // The server's file matches its listed MD5 but not the package's own
+      // digests: refused at load, deleted, fetched once more, refused again.
+      {"damaged at the source", {kCode, broken, true}, {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRig bench;
+    bench.Publish("1.0.0", {c.code});
+    bench.Server().SetFault(LauncherRig::UrlPath(kCode), c.fault);
+    EXPECT_EQ(bench.RunStartup(), State::Failed);
+    EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath(kCode)), c.expectedRequests);
+    EXPECT_FALSE(bench.PersistentExists(kCode));
+    EXPECT_EQ(MainEntry::Hotfix()->GameEntry(), nullptr);
+    EXPECT_FALSE(bench.Log().Contains(LogType::Log, "[Tarnwick]"));
+    EXPECT_FALSE(bench.Log().Contains(LogType::Log, "Tarnwick.dll加载完毕"));
+  }
+}
+
+TEST_F(StartupTest, TamperedInstalledCodePackageIsFetchedAgainAtTheNextStart) {
+  rig.Publish("1.0.0", FirstRelease());
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+  rig.EndRun();
+
+  auto installed = rig.ReadPersistent(kCode);
+  installed[installed.size() / 2] ^= 0x01;
+  {
+    std::ofstream out(rig.Persistent() / kCode, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(installed.data()),
+              static_cast<std::streamsize>(installed.size()));
+  }
+  rig.Server().ResetLog();
+  rig.Log().Clear();
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+
+  EXPECT_TRUE(rig.Log().Contains(
+      LogType::Error, "代码包校验失败, 重新下载, url==game/download/hotfix.assetbundle"));
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 1);
+  EXPECT_EQ(rig.ReadPersistent(kCode), LauncherRig::CodePackage("1"));
+  // The tampered bytes were refused before any module was mapped.
+  const auto lines = rig.Log().Texts(LogType::Log);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Tarnwick] main module started"), 1);
+}
+
+TEST_F(StartupTest, MissingInstalledCodePackageIsFetched) {
+  // Current by version (the packaged copy lists it) but not on disk.
+  rig.Publish("1.0.0", FirstRelease());
+  rig.Package("1.0.0", FirstRelease());
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 1);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 0);
+  EXPECT_TRUE(rig.PersistentExists(kCode));
+}
+
+TEST_F(StartupTest, CodePackageWithoutItsModulesOrEntryStops) {
+  VentorEngine::AssetBundleBuilder noFirstPass;
+  noFirstPass.Add("Tarnwick.dll.bytes", LauncherRig::CodePackage("x"));  // not a module either
+  VentorEngine::AssetBundleBuilder noTemplate;
+  {
+    auto code = VentorEngine::AssetBundle::Parse(LauncherRig::CodePackage());
+    for (const char* name : {"Tarnwick.dll.bytes", "Tarnwick-firstpass.dll.bytes"}) {
+      const auto bytes = code->LoadAsset(name)->bytes();
+      noTemplate.Add(name, bytes);
+    }
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> package;
+  };
+  const Case cases[] = {{"main module is not a module", noFirstPass.Build()},
+                        {"no entry template", noTemplate.Build()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRig bench;
+    bench.Publish("1.0.0", {{kCode, c.package, true}});
+    EXPECT_EQ(bench.RunStartup(), State::Failed);
+    EXPECT_TRUE(bench.Log().Contains(LogType::Error, "代码加载失败=>"));
+    EXPECT_EQ(MainEntry::Hotfix()->GameEntry(), nullptr);
+  }
 }
 
 }  // namespace
