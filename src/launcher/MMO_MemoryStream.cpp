@@ -91,8 +91,12 @@ std::string MMO_MemoryStream::ReadUTF8String() {
     position_ = start;
     throw Net::Rt::IndexOutOfRangeException(kPastEnd);
   }
-  const char* p = reinterpret_cast<const char*>(Take(count));
-  return Net::Rt::SanitizeUtf8(std::string_view(p, count));
+  const std::uint8_t* p = Take(count);
+  const std::string_view text(reinterpret_cast<const char*>(p), count);
+  // Names and digests are ASCII: only other text needs the decoder.
+  for (std::size_t i = 0; i < count; ++i)
+    if (p[i] >= 0x80) return Net::Rt::SanitizeUtf8(text);
+  return std::string(text);
 }
 
 void MMO_MemoryStream::WriteShort(std::int16_t value) {

@@ -124,13 +124,8 @@ StringFastBuilder& StringFastBuilder::Append(float value) {
   if (std::isnan(value)) return AppendUnits(u"NaN");
   if (std::isinf(value)) return AppendUnits(value > 0 ? u"Infinity" : u"-Infinity");
   if (value == 0) return AppendUnits(u"0");
-  char text[128];
-  std::size_t len = 0;
-  if (value < 0) {
-    text[len++] = '-';
-    value = -value;
-  }
-  double d = value;
+  const bool negative = value < 0;
+  double d = negative ? -double{value} : double{value};
   int s = 0;
   while (d < 1000000.0) {
     d *= 10;
@@ -141,18 +136,22 @@ StringFastBuilder& StringFastBuilder::Append(float value) {
   const std::size_t scale = static_cast<std::size_t>(s);
   // The digits left-padded with zeros to at least s of them.
   const std::size_t total = std::max(count, scale);
-  auto digitAt = [&](std::size_t j) { return j < total - count ? '0' : digits[j - (total - count)]; };
-  if (total == scale) text[len++] = '0';
-  for (std::size_t j = 0; j < total - scale; ++j) text[len++] = digitAt(j);
+  auto digitAt = [&](std::size_t j) -> char16_t {
+    return j < total - count ? u'0' : static_cast<char16_t>(digits[j - (total - count)]);
+  };
+  // Sign, digits, a leading zero and the point at most.
+  ReallocateIFN(static_cast<std::int32_t>(total + 3));
+  if (negative) Put(u'-');
+  if (total == scale) Put(u'0');
+  for (std::size_t j = 0; j < total - scale; ++j) Put(digitAt(j));
   std::size_t last = total;
-  while (last > total - scale && digitAt(last - 1) == '0') --last;
+  while (last > total - scale && digitAt(last - 1) == u'0') --last;
   if (last > total - scale) {
-    text[len++] = '.';
-    for (std::size_t j = total - scale; j < last; ++j) text[len++] = digitAt(j);
+    Put(u'.');
+    for (std::size_t j = total - scale; j < last; ++j) Put(digitAt(j));
   }
-  char16_t wide[sizeof text];
-  for (std::size_t i = 0; i < len; ++i) wide[i] = static_cast<char16_t>(text[i]);
-  return AppendUnits(std::u16string_view(wide, len));
+  Changed();
+  return *this;
 }
 
 void StringFastBuilder::ReallocateIFN(std::int32_t charsToAdd) {
