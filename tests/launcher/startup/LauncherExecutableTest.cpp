@@ -1,0 +1,137 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/PlayerPrefs.h"
+#include "support/LauncherRig.h"
+
+extern char** environ;
+
+namespace {
+
+using Main::Testing::LauncherRig;
+namespace fs = std::filesystem;
+
+// The launcher executable as a child process, its output in files.
+class LauncherProcess {
+ public:
+  LauncherProcess(const LauncherRig& rig, const std::string& settingsFile, const fs::path& out) {
+    args_ = {NET_TEST_LAUNCHER_EXE, "--settings",  settingsFile, "--persistent",
+             rig.Persistent().string(), "--streaming", rig.Streaming().string(), "--timeout", "60"};
+    std::vector<char*> argv;
+    for (auto& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~LauncherProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  void Kill() { ::kill(pid_, SIGKILL); }
+  // The exit status, or -signal.
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+
+ private:
+  std::vector<std::string> args_;
+  pid_t pid_ = -1;
+};
+
+std::uintmax_t SizeOf(const fs::path& path) {
+  std::error_code ec;
+  const auto n = fs::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LauncherExecutableTest, ResumesTheCodePackageAfterBeingKilledMidDownload) {
+  LauncherRig rig;
+  // A code package of a few MiB, sent slowly enough to be caught halfway.
+  const auto code = LauncherRig::CodePackage(std::string(3 << 20, 'p'));
+  rig.Publish("1.0.0", {{LauncherRig::kCode, code, true}});
+  const std::string path = LauncherRig::UrlPath(LauncherRig::kCode);
+  Main::Testing::PathFault slow;
+  slow.throttleBytesPerSecond = 2 << 20;
+  rig.Server().SetFault(path, slow);
+  auto settings = rig.Settings();
+  for (auto& g : settings.GradeParams)
+    if (g.Key == "Download_FlushSize") g.LowValue = g.MiddleValue = g.HighValue = 16 * 1024;
+  const std::string settingsFile = rig.WriteSettingsFile(settings);
+  const fs::path work = rig.Persistent() / (std::string(LauncherRig::kCode) + ".temp");
+  const fs::path target = rig.Persistent() / LauncherRig::kCode;
+
+  {
+    LauncherProcess first(rig, settingsFile, rig.Persistent().parent_path() / "first.log");
+    ASSERT_TRUE(rig.Server().WaitFor([&] { return rig.Server().BytesServed(path) >= (1 << 20); },
+                                     std::chrono::seconds(30)));
+    // What has been flushed to the work file is what a restart can keep.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SizeOf(work) < 256 * 1024 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    first.Kill();
+    EXPECT_EQ(first.Wait(), -SIGKILL);
+  }
+  const auto kept = SizeOf(work);
+  ASSERT_GE(kept, 256u * 1024);
+  ASSERT_LT(kept, code.size());
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(VentorEngine::PlayerPrefs::GetString(LauncherRig::kCode), LauncherRig::Md5(code));
+
+  rig.Server().ClearFaults();
+  rig.Server().ResetLog();
+  const fs::path secondLog = rig.Persistent().parent_path() / "second.log";
+  LauncherProcess second(rig, settingsFile, secondLog);
+  EXPECT_EQ(second.Wait(), 0) << ReadText(secondLog);
+
+  const auto requests = rig.Server().RequestsFor(path);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].range, "bytes=" + std::to_string(kept) + "-");
+  EXPECT_EQ(static_cast<std::uintmax_t>(rig.Server().BytesServed(path)), code.size() - kept);
+  EXPECT_EQ(rig.ReadPersistent(LauncherRig::kCode), code);
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_EQ(VentorEngine::PlayerPrefs::GetString(LauncherRig::kCode), "");
+  const std::string out = ReadText(secondLog);
+  EXPECT_NE(out.find("launcher: game started, entry object GameEntry"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Tarnwick] GameEntry awake with first-pass helper"), std::string::npos);
+}
+
+TEST(LauncherExecutableTest, StopsWithAnErrorWhenTheServerHasNoRelease) {
+  LauncherRig rig;
+  auto settings = rig.Settings();
+  for (auto& g : settings.GradeParams)
+    if (g.Key == "Http_Retry") g.LowValue = 0;
+  const fs::path log = rig.Persistent().parent_path() / "run.log";
+  LauncherProcess run(rig, rig.WriteSettingsFile(settings), log);
+  EXPECT_EQ(run.Wait(), 1);
+  const std::string out = ReadText(log);
+  EXPECT_NE(out.find("UITipLogOut"), std::string::npos) << out;
+  EXPECT_NE(out.find("launcher: start-up stopped"), std::string::npos) << out;
+}
+
+}  // namespace
