@@ -1,6 +1,5 @@
 #include "launcher/FormCheckVersion.h"
 
-
 #include <gtest/gtest.h>
 
 #include "launcher/BaseParams.h"
