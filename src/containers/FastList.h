@@ -24,6 +24,7 @@
 
 #include "containers/ThrowHelper.h"
 #include "containers/internal/ArrayListCore.h"
+#include "containers/internal/UntypedListAccess.h"
 
 namespace Net::System {
 
@@ -121,6 +122,10 @@ class FastList : public detail::ArrayListCore<T> {
   ReadOnlyView AsReadOnly() const { return ReadOnlyView(*this); }
 
   Enumerator GetEnumerator() const { return Enumerator(*this); }
+
+  // The list for callers that hold items as boxed values.
+  using UntypedAccess = detail::UntypedListAccess<FastList, T>;
+  UntypedAccess Untyped() { return UntypedAccess(*this); }
 
   // The synchronized wrapper of a ListSafe (see ListSafe::Synchronized).
   static auto Synchronized(ListSafe<T>& list) { return ListSafe<T>::Synchronized(list); }

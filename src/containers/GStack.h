@@ -22,6 +22,7 @@
 #include "containers/internal/LazySyncRoot.h"
 #include "containers/internal/ObjectTraits.h"
 #include "containers/internal/Ranges.h"
+#include "containers/internal/UntypedArray.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::System {
@@ -127,12 +128,23 @@ class GStack {
 
   // Top item at array[arrayIndex], bottom item at array[arrayIndex + Count - 1].
   void CopyTo(std::vector<T>& array, std::int32_t arrayIndex) const {
-    if (arrayIndex < 0 || arrayIndex > static_cast<std::int64_t>(array.size()))
-      ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::arrayIndex);
-    if (static_cast<std::int64_t>(array.size()) - arrayIndex < _size)
-      ThrowHelper::ThrowArgumentException(ExceptionResource::Argument_InvalidOffLen);
+    CheckCopyTarget(static_cast<std::int64_t>(array.size()), arrayIndex);
     std::copy(_array.begin(), _array.begin() + _size, array.begin() + arrayIndex);
     std::reverse(array.begin() + arrayIndex, array.begin() + arrayIndex + _size);
+  }
+
+  // Into a boxed array of T, or of objects (each item boxed), top first;
+  // any other array is the argument failure "Argument_InvalidArrayType".
+  void CopyTo(const Rt::Object& array, std::int32_t arrayIndex) const {
+    detail::CheckUntypedNotNull(array);
+    if (auto* typed = detail::UntypedTarget<T>(array)) return CopyTo(*typed, arrayIndex);
+    if (auto* objects = detail::UntypedTarget<Rt::Object>(array)) {
+      CheckCopyTarget(static_cast<std::int64_t>(objects->size()), arrayIndex);
+      for (std::int32_t i = _size - 1; i >= 0; --i)
+        (*objects)[static_cast<std::size_t>(arrayIndex++)] = Rt::detail::Box<T>(_array[At(i)]);
+      return;
+    }
+    detail::ThrowInvalidArrayType();
   }
 
   // The items top first.
@@ -205,6 +217,12 @@ class GStack {
 
  private:
   static std::size_t At(std::int32_t i) noexcept { return static_cast<std::size_t>(i); }
+  void CheckCopyTarget(std::int64_t length, std::int32_t arrayIndex) const {
+    if (arrayIndex < 0 || arrayIndex > length)
+      ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::arrayIndex);
+    if (length - arrayIndex < _size)
+      ThrowHelper::ThrowArgumentException(ExceptionResource::Argument_InvalidOffLen);
+  }
   [[noreturn]] static void ThrowEmpty() {
     ThrowHelper::ThrowInvalidOperationException(ExceptionResource::InvalidOperation_EmptyStack);
   }

@@ -33,6 +33,8 @@
 #include "containers/internal/EnumeratorIterator.h"
 #include "containers/internal/ObjectTraits.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::System {
 
@@ -525,6 +527,7 @@ class HashSetSafe {
         throw Rt::InvalidOperationException("Operation is not valid due to the current state of the object.");
       return current_;
     }
+    Rt::Object UntypedCurrent() const { return Rt::detail::Box<T>(CheckedCurrent()); }
     void Reset() {
       index_ = 0;
       current_ = T{};
@@ -741,3 +744,21 @@ class HashSetSafe {
 };
 
 }  // namespace Net::System
+
+// "Net.System.HashSetSafe`1[T]", a set walked in slot order.
+template <typename T>
+struct Net::Rt::TypeDescriber<Net::System::HashSetSafe<T>> {
+  static void Describe(TypeBuilder<Net::System::HashSetSafe<T>>& b) {
+    using Set = Net::System::HashSetSafe<T>;
+    Type::CollectionOps ops;
+    ops.Count = [](const void* set) { return static_cast<const Set*>(set)->Count(); };
+    ops.ForEach = [](const void* set, const std::function<void(const Object&)>& f) {
+      for (const T& item : *static_cast<const Set*>(set)) f(detail::Box<T>(item));
+    };
+    ops.Add = [](void* set, const Object& item) {
+      static_cast<Set*>(set)->Add(detail::Unbox<T>(item));
+    };
+    ops.Create = [](int) { return Object(Set()); };
+    b.Generic("Net.System.HashSetSafe`1", {TypeOf<T>()}, TypeKind::Set).Collection(std::move(ops));
+  }
+};

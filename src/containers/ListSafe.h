@@ -24,6 +24,7 @@
 #include "containers/ThrowHelper.h"
 #include "containers/internal/ArrayListCore.h"
 #include "containers/internal/EnumeratorIterator.h"
+#include "containers/internal/UntypedListAccess.h"
 
 namespace Net::System {
 
@@ -230,6 +231,10 @@ class ListSafe : private detail::ArrayListCore<T> {
   }
 
   Enumerator GetEnumerator() const { return Enumerator(*this); }
+
+  // The list for callers that hold items as boxed values.
+  using UntypedAccess = detail::UntypedListAccess<ListSafe, T>;
+  UntypedAccess Untyped() { return UntypedAccess(*this); }
 
   // A wrapper whose every member (except IsReadOnly) runs under the list's
   // SyncRoot, so it excludes the list's own locked operations and any caller

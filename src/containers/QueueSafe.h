@@ -39,6 +39,7 @@
 #include "containers/internal/EnumeratorIterator.h"
 #include "containers/internal/HazardPointers.h"
 #include "containers/internal/SpinWait.h"
+#include "containers/internal/UntypedArray.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::System {
@@ -123,7 +124,9 @@ class QueueSafe {
     // Outside the guard: the caller's old value and retired blocks may run
     // destructors that use other queues.
     result = std::move(taken);
-    if (movedHead) Reclaim();
+    // A consumer that finds the queue empty frees what was set aside, so an
+    // idle queue gives its retired blocks back.
+    if (movedHead || (!got && m_deferredCount.load(std::memory_order_relaxed) > 0)) Reclaim();
     return got;
   }
 
@@ -160,15 +163,22 @@ class QueueSafe {
 
   // A snapshot, oldest first.
   std::vector<T> ToArray() const { return ToList(); }
-  void CopyTo(std::vector<T>& array, std::int32_t index) const {
-    std::vector<T> items = ToList();
-    if (index < 0) throw Rt::ArgumentOutOfRangeException("index");
-    if (static_cast<std::int64_t>(array.size()) - index < static_cast<std::int64_t>(items.size()))
-      throw Rt::ArgumentException(
-          "Destination array was not long enough. Check the destination index, length, and the "
-          "array's lower bounds.",
-          "destinationArray");
-    std::move(items.begin(), items.end(), array.begin() + index);
+  void CopyTo(std::vector<T>& array, std::int32_t index) const { CopyInto(ToList(), array, index); }
+
+  // The same into a boxed array of T or of objects (each item boxed); any
+  // other array is the argument failure "Argument_InvalidArrayType".
+  void CopyTo(const Rt::Object& array, std::int32_t index) const {
+    detail::CheckUntypedNotNull(array);
+    if (auto* typed = detail::UntypedTarget<T>(array)) return CopyTo(*typed, index);
+    if (auto* objects = detail::UntypedTarget<Rt::Object>(array)) {
+      std::vector<T> items = ToList();
+      std::vector<Rt::Object> boxed;
+      boxed.reserve(items.size());
+      for (const T& item : items) boxed.push_back(Rt::detail::Box<T>(item));
+      CopyInto(std::move(boxed), *objects, index);
+      return;
+    }
+    detail::ThrowInvalidArrayType();
   }
 
   // Walks a snapshot taken at this call, oldest first.
@@ -368,7 +378,7 @@ class QueueSafe {
         : queue_(&queue), guard_(detail::HazardGuard::OwnRecord{}) {
       queue.m_numSnapshotTakers.fetch_add(1);
       registered_ = true;
-      positions_ = queue.GetHeadTailPositions(guard_);
+      positions_ = queue.GetHeadTailPositions(guard_, detail::HazardRecord::kRangeSlot);
       segment_ = positions_.head;
       slot_ = positions_.headLow;
     }
@@ -388,6 +398,19 @@ class QueueSafe {
   std::default_sentinel_t end() const noexcept { return {}; }
 
  private:
+  // Copies a snapshot into the caller's array; nothing is copied on a
+  // failure.
+  template <typename E>
+  static void CopyInto(std::vector<E> items, std::vector<E>& array, std::int32_t index) {
+    if (index < 0) throw Rt::ArgumentOutOfRangeException("index");
+    if (static_cast<std::int64_t>(array.size()) - index < static_cast<std::int64_t>(items.size()))
+      throw Rt::ArgumentException(
+          "Destination array was not long enough. Check the destination index, length, and the "
+          "array's lower bounds.",
+          "destinationArray");
+    std::move(items.begin(), items.end(), array.begin() + index);
+  }
+
   // Registers a snapshot reader for the lifetime of the object.
   class SnapshotRegistration {
    public:
@@ -433,11 +456,13 @@ class QueueSafe {
   }
 
   // Head, tail and their marks as they stood at one moment.
-  Positions GetHeadTailPositions(detail::HazardGuard& guard) const {
+  // A snapshot that walks from the head holds it as a range (headSlot
+  // kRangeSlot), so no block after it is freed under the walk.
+  Positions GetHeadTailPositions(detail::HazardGuard& guard, int headSlot = 0) const {
     detail::SpinWait spin;
     Positions p;
     for (;;) {
-      p.head = guard.Protect(0, m_head);
+      p.head = guard.Protect(headSlot, m_head);
       p.tail = guard.Protect(1, m_tail);
       p.headLow = p.head->Low();
       p.tailHigh = p.tail->High();
@@ -451,7 +476,7 @@ class QueueSafe {
   std::vector<T> ToList() const {
     SnapshotRegistration registration(*this);
     detail::HazardGuard guard;
-    const Positions p = GetHeadTailPositions(guard);
+    const Positions p = GetHeadTailPositions(guard, detail::HazardRecord::kRangeSlot);
     std::vector<T> list;
     if (p.head == p.tail) {
       p.head->AddToList(list, p.headLow, p.tailHigh);
@@ -464,21 +489,54 @@ class QueueSafe {
     return list;
   }
 
-  // Frees the blocks the head and the tail have both passed, oldest first,
-  // up to the first one a hazard record still holds. One reclaimer at a
-  // time; a thread that finds another at work leaves it to that one.
+  // Frees the blocks the head and the tail have both passed. One reclaimer
+  // at a time: a thread that finds another at work leaves a request that the
+  // other one serves before it stops, so no retirement goes unseen.
   void Reclaim() noexcept {
-    if (m_reclaiming.test_and_set(std::memory_order_acquire)) return;
+    m_reclaimPending.store(true);
+    for (;;) {
+      if (m_reclaiming.test_and_set(std::memory_order_acquire)) return;
+      while (m_reclaimPending.exchange(false)) ReclaimOnce();
+      m_reclaiming.clear(std::memory_order_release);
+      if (!m_reclaimPending.load()) return;
+    }
+  }
+
+  // Oldest first, up to the first block a snapshot holds as a range; a
+  // block that a thread holds on its own is set aside and freed by a later
+  // pass. REQUIRES: the caller is the reclaimer.
+  void ReclaimOnce() noexcept {
+    using Hold = detail::HazardPointers::Hold;
+    // Set-aside blocks lie before every range a snapshot holds: only
+    // threads holding them alone can touch them.
+    std::size_t kept = 0;
+    for (Segment* s : m_deferred) {
+      if (detail::HazardPointers::Protection(s) == Hold::None)
+        DeleteSegment(s);
+      else
+        m_deferred[kept++] = s;
+    }
+    m_deferred.resize(kept);
     Segment* head = m_head.load();
     Segment* tail = m_tail.load();
     Segment* s = m_retiredFirst;
-    while (s != head && s != tail && !detail::HazardPointers::IsProtected(s)) {
+    while (s != head && s != tail) {
+      const Hold hold = detail::HazardPointers::Protection(s);
+      if (hold == Hold::Range) break;
       Segment* next = s->Next();
-      DeleteSegment(s);
+      if (hold == Hold::None) {
+        DeleteSegment(s);
+      } else {
+        try {
+          m_deferred.push_back(s);
+        } catch (...) {
+          break;  // no room to set it aside: leave it in the chain for now
+        }
+      }
       s = next;
     }
     m_retiredFirst = s;
-    m_reclaiming.clear(std::memory_order_release);
+    m_deferredCount.store(static_cast<std::int32_t>(m_deferred.size()), std::memory_order_relaxed);
   }
 
   template <typename R>
@@ -505,6 +563,9 @@ class QueueSafe {
   }
 
   void FreeChain() noexcept {
+    for (Segment* d : m_deferred) DeleteSegment(d);
+    m_deferred.clear();
+    m_deferredCount.store(0, std::memory_order_relaxed);
     Segment* s = m_retiredFirst;
     while (s != nullptr) {
       Segment* next = s->m_next.load(std::memory_order_relaxed);
@@ -520,6 +581,11 @@ class QueueSafe {
   // Oldest block not yet freed; only the reclaimer touches it.
   Segment* m_retiredFirst = nullptr;
   std::atomic_flag m_reclaiming = ATOMIC_FLAG_INIT;
+  std::atomic<bool> m_reclaimPending{false};
+  // Retired blocks set aside while a thread held them; only the reclaimer
+  // touches the list.
+  std::vector<Segment*> m_deferred;
+  std::atomic<std::int32_t> m_deferredCount{0};
   std::atomic<std::int64_t> m_liveSegments{0};
 };
 

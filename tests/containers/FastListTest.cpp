@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Object.h"
 
 namespace {
 
@@ -353,6 +354,65 @@ TEST(FastListTest, ConversionsAndCopies) {
   EXPECT_EQ(copy.ToArray(), source);
   const std::vector<int>* none = nullptr;
   EXPECT_THROW(FastList<int>{none}, Net::Rt::ArgumentNullException);
+}
+
+}  // namespace
+
+namespace {
+
+using Net::Rt::Object;
+
+TEST(FastListUntypedTest, WritesCheckNullsAndTypes) {
+  FastList<std::int32_t> numbers;
+  auto untyped = numbers.Untyped();
+  EXPECT_EQ(untyped.Add(Object(5)), 0);
+  try {
+    untyped.Add(Object());
+    FAIL();
+  } catch (const Net::Rt::ArgumentNullException& e) {
+    EXPECT_EQ(e.ParamName(), "item");
+  }
+  try {
+    untyped.Item(0, Object());
+    FAIL();
+  } catch (const Net::Rt::ArgumentNullException& e) {
+    EXPECT_EQ(e.ParamName(), "value");
+  }
+  try {
+    untyped.Insert(0, Object(std::string("five")));
+    FAIL();
+  } catch (const Net::Rt::ArgumentException& e) {
+    EXPECT_STREQ(e.what(), "Arg_WrongType");
+  }
+  EXPECT_FALSE(untyped.Contains(Object(std::string("5"))));
+  EXPECT_FALSE(untyped.Contains(Object()));
+  EXPECT_EQ(untyped.IndexOf(Object(5)), 0);
+  EXPECT_EQ(untyped.Item(0).As<std::int32_t>(), 5);
+  EXPECT_EQ(untyped.Item(3).As<std::int32_t>(), 0);  // lenient read past the count
+
+  // A reference item type takes a null.
+  FastList<std::shared_ptr<int>> refs;
+  EXPECT_EQ(refs.Untyped().Add(Object()), 0);
+  EXPECT_EQ(refs.Count(), 1);
+  EXPECT_EQ(refs[0], nullptr);
+}
+
+TEST(FastListUntypedTest, CopyIntoBoxedArraysAndUntypedCurrent) {
+  FastList<std::int32_t> list;
+  list.Add(1);
+  list.Add(2);
+  Object typed(std::vector<std::int32_t>(2));
+  list.Untyped().CopyTo(typed, 0);
+  EXPECT_EQ(typed.Ref<std::vector<std::int32_t>>()[1], 2);
+  Object objects(std::vector<Object>(3));
+  list.Untyped().CopyTo(objects, 1);
+  EXPECT_EQ(objects.Ref<std::vector<Object>>()[2].As<std::int32_t>(), 2);
+  Object texts(std::vector<std::string>(2));
+  EXPECT_THROW(list.Untyped().CopyTo(texts, 0), Net::Rt::ArgumentException);
+  auto e = list.GetEnumerator();
+  EXPECT_THROW(e.UntypedCurrent(), Net::Rt::InvalidOperationException);
+  ASSERT_TRUE(e.MoveNext());
+  EXPECT_EQ(e.UntypedCurrent().As<std::int32_t>(), 1);
 }
 
 }  // namespace

@@ -136,3 +136,24 @@ TEST(GStackTest, BuiltFromACollection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GStackTest, UntypedCopyToBoxedArrays) {
+  GStack<int> stack;
+  for (int i : {1, 2, 3}) stack.Push(i);
+  Net::Rt::Object objects(std::vector<Net::Rt::Object>(3));
+  stack.CopyTo(objects, 0);
+  EXPECT_EQ(objects.Ref<std::vector<Net::Rt::Object>>()[0].As<int>(), 3);
+  Net::Rt::Object texts(std::vector<std::string>(3));
+  try {
+    stack.CopyTo(texts, 0);
+    FAIL();
+  } catch (const Net::Rt::ArgumentException& e) {
+    EXPECT_STREQ(e.what(), "Argument_InvalidArrayType");
+  }
+  EXPECT_THROW(stack.CopyTo(Net::Rt::Object(), 0), Net::Rt::ArgumentNullException);
+  EXPECT_THROW(stack.CopyTo(objects, 1), Net::Rt::ArgumentException);
+}
+
+}  // namespace

@@ -19,7 +19,9 @@ TEST(HashSetSafeConcurrencyTest, AddAndRemoveMayRunOnSeveralThreads) {
         for (int i = 0; i < kPerThread; ++i) {
           const int item = t * kPerThread + i;
           ASSERT_TRUE(set.Add(item));
-          if (i % 2 == 1) ASSERT_TRUE(set.Remove(item));
+          if (i % 2 == 1) {
+            ASSERT_TRUE(set.Remove(item));
+          }
         }
       });
   }

@@ -289,3 +289,17 @@ TEST(BitHelperTest, MarksStayInsideTheirWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HashSetSafeTest, DescribedToTheTypeSystem) {
+  const Net::Rt::Type* type = Net::Rt::TypeOf<HashSetSafe<std::string>>();
+  EXPECT_EQ(type->FullName(), "Net.System.HashSetSafe`1[System.String]");
+  EXPECT_EQ(type->Kind(), Net::Rt::TypeKind::Set);
+  Net::Rt::Object made = type->Collection()->Create(0);
+  type->Collection()->Add(made.Address(), Net::Rt::Object(std::string("a")));
+  type->Collection()->Add(made.Address(), Net::Rt::Object(std::string("a")));
+  EXPECT_EQ(type->Collection()->Count(made.Address()), 1);
+}
+
+}  // namespace

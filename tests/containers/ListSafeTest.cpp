@@ -156,3 +156,18 @@ TEST(ListSafeTest, SynchronizedWrapperSharesTheListLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListSafeTest, UntypedAccessKeepsTheStrictRead) {
+  ListSafe<std::int32_t> list;
+  auto untyped = list.Untyped();
+  untyped.Add(Net::Rt::Object(4));
+  EXPECT_EQ(untyped.Item(0).As<std::int32_t>(), 4);
+  EXPECT_THROW(untyped.Item(1), Net::Rt::ArgumentOutOfRangeException);
+  EXPECT_THROW(untyped.Add(Net::Rt::Object(std::string("x"))), Net::Rt::ArgumentException);
+  untyped.Remove(Net::Rt::Object(4));
+  EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace

@@ -65,7 +65,11 @@ void RunMixed(int producers, int consumers) {
     for (char m : marks) ASSERT_EQ(m, 1) << "item lost";
   EXPECT_TRUE(queue.IsEmpty());
   EXPECT_EQ(queue.Count(), 0);
-  EXPECT_LE(queue.LiveSegmentCount(), 3);
+  // A poll of the idle queue gives back blocks set aside while others held
+  // them: only the current block (and one just linked) stay.
+  Item none;
+  EXPECT_FALSE(queue.TryDequeue(none));
+  EXPECT_LE(queue.LiveSegmentCount(), 2);
 }
 
 TEST(QueueSafeConcurrencyTest, ManyProducersOneConsumer) { RunMixed(4, 1); }

@@ -219,3 +219,17 @@ TEST(QueueSafeTest, MemoryStaysBoundedOverManyOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QueueSafeTest, UntypedCopyToBoxedArrays) {
+  QueueSafe<int> queue(Iota(3, 1));
+  Net::Rt::Object objects(std::vector<Net::Rt::Object>(4));
+  queue.CopyTo(objects, 1);
+  EXPECT_EQ(objects.Ref<std::vector<Net::Rt::Object>>()[3].As<int>(), 3);
+  Net::Rt::Object texts(std::vector<std::string>(3));
+  EXPECT_THROW(queue.CopyTo(texts, 0), Net::Rt::ArgumentException);
+  EXPECT_THROW(queue.CopyTo(Net::Rt::Object(), 0), Net::Rt::ArgumentNullException);
+}
+
+}  // namespace

@@ -30,6 +30,8 @@
 #include "containers/internal/Ranges.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/List.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::System::detail {
 
@@ -388,6 +390,8 @@ class ArrayListCore {
             ExceptionResource::InvalidOperation_EnumOpCantHappen);
       return current_;
     }
+    // The untyped current element, boxed; fails like CheckedCurrent.
+    Rt::Object UntypedCurrent() const { return Rt::detail::Box<T>(CheckedCurrent()); }
     void Dispose() noexcept {}
 
    protected:

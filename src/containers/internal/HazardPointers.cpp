@@ -57,11 +57,16 @@ void HazardPointers::Release(HazardRecord* record) noexcept {
   record->active.store(false, std::memory_order_release);
 }
 
-bool HazardPointers::IsProtected(const void* pointer) noexcept {
-  for (HazardRecord* r = gRecords.load(std::memory_order_acquire); r != nullptr; r = r->next)
-    for (const auto& slot : r->slots)
-      if (slot.load(std::memory_order_seq_cst) == pointer) return true;
-  return false;
+HazardPointers::Hold HazardPointers::Protection(const void* pointer) noexcept {
+  Hold hold = Hold::None;
+  for (HazardRecord* r = gRecords.load(std::memory_order_acquire); r != nullptr; r = r->next) {
+    for (int i = 0; i < HazardRecord::kSlots; ++i) {
+      if (r->slots[i].load(std::memory_order_seq_cst) != pointer) continue;
+      if (i == HazardRecord::kRangeSlot) return Hold::Range;
+      hold = Hold::Block;
+    }
+  }
+  return hold;
 }
 
 HazardGuard::HazardGuard() {

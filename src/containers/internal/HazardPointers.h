@@ -2,7 +2,8 @@
 // collector to keep them alive. Before touching a block, a thread publishes
 // its address in a slot of a hazard record and checks that the shared
 // pointer it read still names it; a reclaimer frees a retired block only
-// when no record holds it. Records are pooled process-wide and never freed:
+// when no record holds it. A block in the range slot is held together with
+// every block after it in its chain (a snapshot walks forward from it). Records are pooled process-wide and never freed:
 // each thread keeps one for its operations, and a long-lived reader (a
 // queue enumerator) takes one of its own.
 // Thread-safe: any thread; a HazardGuard belongs to the thread that made it
@@ -15,7 +16,10 @@
 namespace Net::System::detail {
 
 struct HazardRecord {
-  static constexpr int kSlots = 2;
+  // Slots 0 and 1 hold one block each; kRangeSlot holds a block and the rest
+  // of its chain.
+  static constexpr int kRangeSlot = 2;
+  static constexpr int kSlots = 3;
   std::atomic<const void*> slots[kSlots] = {};
   std::atomic<bool> active{false};
   HazardRecord* next = nullptr;  // set before the record is published
@@ -27,8 +31,10 @@ class HazardPointers {
   static HazardRecord* Acquire();
   // Clears the record's slots and gives it back to the pool.
   static void Release(HazardRecord* record) noexcept;
-  // Whether any record's slot holds the address.
-  static bool IsProtected(const void* pointer) noexcept;
+  enum class Hold { None, Block, Range };
+  // How the records hold the address: not at all, as one block, or as the
+  // start of a range (which wins).
+  static Hold Protection(const void* pointer) noexcept;
 };
 
 class HazardGuard {
