@@ -12,6 +12,8 @@
 #include "launcher/MainEntry.h"
 #include "launcher/PackedVersionFile.h"
 #include "launcher/QuenzaConstDefine.h"
+#include "launcher/StringBuilderExtension.h"
+#include "launcher/StringHelper.h"
 #include "launcher/SysDataMgr.h"
 #include "launcher/internal/TextCase.h"
 #include "platform/engine/Application.h"
@@ -115,8 +117,10 @@ void ResourceManager::InitCDNAssetBundleInfo() {
   const auto data = MainEntry::Data();
   const auto channel = data ? data->CurrChannelConfig() : nullptr;
   if (!channel) throw Net::Rt::InvalidOperationException("no channel configuration");
-  const std::string url =
-      Net::Rt::Format("{0}{1}", channel->RealSourceUrl(), QuenzaConstDefine::VersionFileName);
+  auto sb = StringHelper::PoolNew();
+  StringBuilderExtension::AppendFormatNoGC(sb.get(), "{0}{1}", channel->RealSourceUrl(),
+                                           QuenzaConstDefine::VersionFileName);
+  const std::string url = StringHelper::PoolRet(sb);
   auto pool = MainEntry::ClassObjectPool();
   auto routine = pool ? pool->Dequeue<HttpRoutine>() : std::make_shared<HttpRoutine>();
   if (routine->IsBusy()) return;
