@@ -1,5 +1,7 @@
 #include "containers/FastList.h"
 
+#include "UnsizedSequence.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,7 +88,7 @@ TEST(FastListTest, InsertionRules) {
   list.InsertRange(1, std::vector<std::string>{"p", "q"});
   EXPECT_EQ(Live(list), (std::vector<std::string>{"a", "p", "q", "m", "b", "z"}));
   // A sequence without a size goes in item by item.
-  list.InsertRange(0, std::list<std::string>{"0"} | std::views::filter([](auto&) { return true; }));
+  list.InsertRange(0, containers_test::UnsizedSequence<std::string>{"0"});
   EXPECT_EQ(list[0], "0");
   std::int32_t index = -1;
   list.Add("end", index);

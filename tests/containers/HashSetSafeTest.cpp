@@ -1,5 +1,7 @@
 #include "containers/HashSetSafe.h"
 
+#include "UnsizedSequence.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -29,11 +31,7 @@ std::int32_t VersionOf(const HashSetSafe<T>& set) {
   return info.GetValue<std::int32_t>("Version");
 }
 
-// A sequence that does not report its count.
-std::list<int> Unsized(std::initializer_list<int> items) { return std::list<int>(items); }
-auto Plain(const std::list<int>& items) {
-  return items | std::views::filter([](int) { return true; });
-}
+using containers_test::UnsizedSequence;
 
 TEST(HashSetSafeTest, TablesAppearAtTheFirstAddAndGrow) {
   HashSetSafe<int> set;
@@ -122,8 +120,7 @@ TEST(HashSetSafeTest, NullItemsHashToZero) {
 TEST(HashSetSafeTest, SubsetAndSupersetCases) {
   HashSetSafe<int> empty;
   EXPECT_FALSE(empty.IsProperSubsetOf(std::vector<int>{}));
-  auto one = Unsized({1});
-  EXPECT_TRUE(empty.IsProperSubsetOf(Plain(one)));
+  EXPECT_TRUE(empty.IsProperSubsetOf(UnsizedSequence<int>{1}));
   EXPECT_TRUE(empty.IsSubsetOf(std::vector<int>{}));
   EXPECT_FALSE(empty.IsProperSupersetOf(std::vector<int>{}));
 
@@ -147,7 +144,7 @@ TEST(HashSetSafeTest, SubsetAndSupersetCases) {
       {"empty overlaps nothing", empty.Overlaps(std::vector<int>{1}), false},
       {"set equals sequence", set.SetEquals(std::vector<int>{3, 2, 1, 1}), true},
       {"set equals bigger set", set.SetEquals(bigger), false},
-      {"subset of unsized with extra", set.IsProperSubsetOf(Plain(Unsized({1, 2, 3, 7}))), true},
+      {"subset of unsized with extra", set.IsProperSubsetOf(UnsizedSequence<int>{1, 2, 3, 7}), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +202,10 @@ TEST(HashSetSafeTest, LargeSetsMarkSlotsInAnArray) {
   std::vector<int> evens;
   for (int i = 0; i < 5000; i += 2) evens.push_back(i);
   HashSetSafe<int> copy(set);
-  copy.SymmetricExceptWith(Plain(std::list<int>(evens.begin(), evens.end())));
+  copy.SymmetricExceptWith(UnsizedSequence<int>(evens.begin(), evens.end()));
   EXPECT_EQ(copy.Count(), 2500);
   EXPECT_FALSE(copy.Contains(0));
-  set.IntersectWith(Plain(std::list<int>(evens.begin(), evens.end())));
+  set.IntersectWith(UnsizedSequence<int>(evens.begin(), evens.end()));
   EXPECT_EQ(set.Count(), 2500);
   EXPECT_TRUE(set.Contains(4998));
   EXPECT_TRUE(set.IsSubsetOf(evens));

@@ -1,5 +1,7 @@
 #include "containers/ListSafe.h"
 
+#include "UnsizedSequence.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -127,8 +129,7 @@ TEST(ListSafeTest, EnumeratorFailsOnceTheListChanged) {
 TEST(ListSafeTest, InsertRangeOfAPlainSequenceReentersTheLock) {
   ListSafe<int> list;
   list.Add(1);
-  std::vector<int> source{2, 3};
-  list.InsertRange(1, source | std::views::transform([](int v) { return v * 10; }));
+  list.InsertRange(1, containers_test::UnsizedSequence<int>{20, 30});
   EXPECT_EQ(list.ToArray(), (std::vector<int>{1, 20, 30}));
   list.AddRange(std::vector<int>{4});
   list.Insert(9, 9);  // past the count: ignored
