@@ -555,8 +555,13 @@ class QueueSafe {
         }
       }
     } catch (...) {
+      // Leave an empty queue behind rather than a chain that is gone.
       m_tail.store(local, std::memory_order_relaxed);
       FreeChain();
+      Segment* empty = TryNewSegment(0);
+      m_retiredFirst = empty;
+      m_head.store(empty, std::memory_order_relaxed);
+      m_tail.store(empty, std::memory_order_relaxed);
       throw;
     }
     m_tail.store(local, std::memory_order_relaxed);

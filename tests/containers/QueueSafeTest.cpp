@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,36 @@ TEST(QueueSafeTest, UntypedCopyToBoxedArrays) {
   Net::Rt::Object texts(std::vector<std::string>(3));
   EXPECT_THROW(queue.CopyTo(texts, 0), Net::Rt::ArgumentException);
   EXPECT_THROW(queue.CopyTo(Net::Rt::Object(), 0), Net::Rt::ArgumentNullException);
+}
+
+}  // namespace
+
+namespace {
+
+// Copying the fourth item fails.
+struct Fragile {
+  int value = 0;
+  Fragile() = default;
+  explicit Fragile(int v) : value(v) {}
+  Fragile(const Fragile& other) : value(other.value) {
+    if (value == 4) throw std::runtime_error("copy failed");
+  }
+  Fragile(Fragile&&) noexcept = default;
+  Fragile& operator=(const Fragile&) = default;
+  Fragile& operator=(Fragile&&) noexcept = default;
+};
+
+TEST(QueueSafeTest, AFailedRestoreLeavesAnEmptyUsableQueue) {
+  QueueSafe<Fragile> queue;
+  queue.m_serializationArray.clear();
+  for (int i = 1; i <= 40; ++i) queue.m_serializationArray.emplace_back(i == 4 ? 5 : i);
+  queue.m_serializationArray[3].value = 4;  // copying it out of the array throws
+  EXPECT_THROW(queue.OnDeserialized(), std::runtime_error);
+  EXPECT_TRUE(queue.IsEmpty());
+  queue.Enqueue(Fragile(1));
+  Fragile out;
+  EXPECT_TRUE(queue.TryDequeue(out));
+  EXPECT_EQ(out.value, 1);
 }
 
 }  // namespace
