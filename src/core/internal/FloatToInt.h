@@ -24,4 +24,13 @@ inline std::uint8_t TruncToByte(double value) {
   return static_cast<std::uint8_t>(value);
 }
 
+// The engine-side extensions' cut: truncation toward zero to int32 taken
+// back as a float. Past the range it saturates, NaN gives 0 and, as the
+// extensions define it, +infinity gives the int32 minimum.
+inline std::int32_t CutToInt32(float value) {
+  if (std::isinf(value) && value > 0) return std::numeric_limits<std::int32_t>::min();
+  return TruncToInt32(value);
+}
+inline float Cut(float value) { return static_cast<float>(CutToInt32(value)); }
+
 }  // namespace Net::detail

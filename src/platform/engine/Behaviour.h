@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -24,3 +25,7 @@ class Behaviour : public Component {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Behaviour, "VentorEngine.Behaviour") {
+  b.Class().Base<VentorEngine::Component>().NoFactory();
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -32,3 +33,7 @@ class Component : public Object {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Component, "VentorEngine.Component") {
+  b.Class().Base<VentorEngine::Object>().NoFactory();
+}

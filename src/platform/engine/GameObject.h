@@ -12,6 +12,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -89,3 +90,7 @@ std::shared_ptr<T> Component::GetComponent() const {
 }
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::GameObject, "VentorEngine.GameObject") {
+  b.Class().Base<VentorEngine::Object>().NoFactory();
+}

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sprite.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine::UI {
 
@@ -14,3 +15,7 @@ class Image : public Behaviour {
 };
 
 }  // namespace VentorEngine::UI
+
+NET_TYPE(VentorEngine::UI::Image, "VentorEngine.UI.Image") {
+  b.Class().Base<VentorEngine::Behaviour>().NoFactory();
+}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -61,3 +62,7 @@ class Object : public std::enable_shared_from_this<Object> {
 };
 
 }  // namespace VentorEngine
+
+// The base of every engine object: the serialisers and CloneHelper treat it
+// and everything derived from it as shared references, never as values.
+NET_TYPE(VentorEngine::Object, "VentorEngine.Object") { b.Class().NoFactory(); }

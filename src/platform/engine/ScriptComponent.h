@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -37,3 +38,7 @@ class ScriptComponent : public Behaviour {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::ScriptComponent, "VentorEngine.ScriptComponent") {
+  b.Class().Base<VentorEngine::Behaviour>().NoFactory();
+}

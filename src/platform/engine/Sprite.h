@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -19,3 +20,5 @@ class Sprite : public Object {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Sprite, "VentorEngine.Sprite") { b.Class().Base<VentorEngine::Object>(); }

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace VentorEngine {
 
@@ -72,3 +73,7 @@ class Transform : public Component {
 };
 
 }  // namespace VentorEngine
+
+NET_TYPE(VentorEngine::Transform, "VentorEngine.Transform") {
+  b.Class().Base<VentorEngine::Component>().NoFactory();
+}
