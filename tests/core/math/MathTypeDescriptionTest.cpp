@@ -11,7 +11,11 @@
 #include "platform/engine/Color32.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/RectInt.h"
+#include "platform/engine/RectOffset.h"
 #include "platform/engine/Vector2.h"
+#include "platform/engine/Vector2Int.h"
+#include "platform/engine/Vector3Int.h"
 #include "platform/engine/Vector4.h"
 #include "platform/runtime/TypeBuilder.h"
 
@@ -53,6 +57,9 @@ TEST(MathTypeDescriptionTest, NamesAndFieldsInDeclarationOrder) {
       {Rt::TypeOf<VentorEngine::Rect>(), "VentorEngine.Rect", {"x", "y", "width", "height"}},
       {Rt::TypeOf<VentorEngine::Color>(), "VentorEngine.Color", {"r", "g", "b", "a"}},
       {Rt::TypeOf<VentorEngine::Color32>(), "VentorEngine.Color32", {"r", "g", "b", "a"}},
+      {Rt::TypeOf<VentorEngine::Vector2Int>(), "VentorEngine.Vector2Int", {"x", "y"}},
+      {Rt::TypeOf<VentorEngine::Vector3Int>(), "VentorEngine.Vector3Int", {"x", "y", "z"}},
+      {Rt::TypeOf<VentorEngine::RectInt>(), "VentorEngine.RectInt", {"x", "y", "width", "height"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,6 +69,12 @@ TEST(MathTypeDescriptionTest, NamesAndFieldsInDeclarationOrder) {
     EXPECT_EQ(MemberNames(c.type, true), c.fields);
   }
   EXPECT_EQ(Rt::TypeOf<Net::Color32>()->FindMember("r")->MemberType()->FullName(), "System.Byte");
+  // The rectangle offset is a reference object with four integer fields.
+  const Rt::Type* offset = Rt::TypeOf<VentorEngine::RectOffset>();
+  EXPECT_EQ(offset->FullName(), "VentorEngine.RectOffset");
+  EXPECT_TRUE(offset->IsClass());
+  EXPECT_EQ(MemberNames(offset, true), (Names{"left", "right", "top", "bottom"}));
+  EXPECT_TRUE(offset->CreateInstance().Is<std::shared_ptr<VentorEngine::RectOffset>>());
   EXPECT_EQ(Rt::TypeOf<Net::Color>()->FindMember("hex")->MemberType()->FullName(), "System.String");
 }
 
