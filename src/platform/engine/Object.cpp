@@ -1,5 +1,6 @@
 #include "platform/engine/Object.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/runtime/Exceptions.h"
@@ -13,7 +14,13 @@ void Object::Destroy(Object* obj) {
   if (dynamic_cast<Transform*>(obj) != nullptr)
     throw Net::Rt::InvalidOperationException(
         "Destroying the transform component is not permitted. Destroy the game object instead.");
+  // The owning world carries it out, whichever world is current.
   World* world = World::Current();
+  if (auto* gameObject = dynamic_cast<GameObject*>(obj)) {
+    world = gameObject->world();
+  } else if (auto* component = dynamic_cast<Component*>(obj)) {
+    if (auto owner = component->gameObject()) world = owner->world();
+  }
   if (world == nullptr) return;
   obj->destroyRequested_ = true;
   world->RequestDestroy(*obj);

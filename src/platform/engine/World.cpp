@@ -29,6 +29,10 @@ World::~World() {
       if (!owner) break;
       root = owner;
     }
+    if (root->IsDestroyed()) {  // cannot happen through Destroy; never loop on it
+      objects_.erase(std::remove(objects_.begin(), objects_.end(), root), objects_.end());
+      continue;
+    }
     DestroyGameObjectNow(*root);
   }
   destroyQueue_.clear();
@@ -175,6 +179,7 @@ void World::DestroyGameObjectNow(GameObject& gameObject) {
     gameObject.transform_->children_.clear();
   }
   objects_.erase(std::remove(objects_.begin(), objects_.end(), keep), objects_.end());
+  gameObject.world_ = nullptr;
 }
 
 std::shared_ptr<Object> World::FindFirst(const std::function<bool(const Object&)>& match) const {

@@ -221,6 +221,22 @@ TEST_F(WorldTest, LayersAndUiImages) {
   EXPECT_EQ(image->transform(), go->transform());
 }
 
+TEST(WorldLifetimeTest, DestructionGoesToTheObjectsOwnWorld) {
+  World outer;
+  auto go = GameObject::Create("outer");
+  {
+    World inner;
+    Object::Destroy(go);
+    inner.Step();
+    EXPECT_TRUE(Object::IsAlive(go));  // not the inner world's object
+  }
+  outer.Step();
+  EXPECT_FALSE(Object::IsAlive(go));
+  EXPECT_TRUE(outer.Objects().empty());
+  EXPECT_EQ(go->world(), nullptr);
+  EXPECT_EQ(go->transform()->GetSiblingIndex(), 0);  // safe on a destroyed object
+}
+
 TEST(WorldLifetimeTest, NoWorldNoObjectsAndEndingAWorldDestroysWhatIsLeft) {
   EXPECT_EQ(World::Current(), nullptr);
   EXPECT_THROW(GameObject::Create("x"), Net::Rt::InvalidOperationException);
