@@ -28,11 +28,15 @@
 #include "platform/runtime/TypeBuilder.h"
 #include "serialization/DBNull.h"
 #include "serialization/internal/BaseKinds.h"
+#include "serialization/internal/CallFrame.h"
 
 namespace Net::Serialize {
 namespace {
 
 using MemberPtr = std::shared_ptr<const NetConvertBinary::Member>;
+
+constexpr std::uint16_t kBuiltInCount = 79;
+constexpr std::uint16_t kNullMarkerIndex = 15;
 using Members = std::vector<MemberPtr>;
 
 struct Tables {
@@ -237,7 +241,7 @@ void InitLocked() {
                              S<char16_t>, S<std::string>, S<std::uint8_t>, S<std::int8_t>,
                              S<Rt::DateTime>, S<Rt::Decimal>>();
   };
-  sequences.template operator()<std::vector>();
+  sequences.template operator()<detail::ArrayOf>();
   sequences.template operator()<Rt::List>();
   sequences.template operator()<detail::ListOfArrays>();
   const std::vector<std::string> none;
@@ -661,14 +665,22 @@ void NetConvertBinary::ReadArray(System::Segment& segment, std::vector<Rt::Objec
 
 // ---- entry points -----------------------------------------------------------------
 
-void NetConvertBinary::SerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType,
-                                       bool ignore) {
+bool NetConvertBinary::TrySerializeObject(System::Segment& segment, const Rt::Object& obj,
+                                          bool recordType, bool ignore) {
+  bool whole = true;
   try {
     if (!obj.IsNull()) WriteObject(segment, obj.Type(), obj, recordType, ignore);
   } catch (const std::exception& e) {
     Event::NDebug::LogError("序列化:" + obj.ToString() + "出错 详细信息:" + Rt::Describe(e));
+    whole = false;
   }
   segment.Count = segment.Position;
+  return whole;
+}
+
+void NetConvertBinary::SerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType,
+                                       bool ignore) {
+  TrySerializeObject(segment, obj, recordType, ignore);
 }
 
 System::SegmentPtr NetConvertBinary::SerializeObject(const Rt::Object& obj, bool recordType, bool ignore) {
@@ -718,6 +730,104 @@ Rt::Object NetConvertBinary::Deserialize(System::Segment& segment, bool isPush, 
   }
   if (isPush) segment.Dispose();
   return value;
+}
+
+const std::vector<const Rt::Type*>& NetConvertBinary::BuiltInTypes() {
+  static const std::vector<const Rt::Type*> types = [] {
+    T();  // the table is filled on first use
+    std::shared_lock guard(RawTables().lock);
+    std::vector<const Rt::Type*> out;
+    for (std::uint16_t i = 0; i < kBuiltInCount; ++i) out.push_back(RawTables().serializeTypes.Item(i));
+    return out;
+  }();
+  return types;
+}
+
+// ---- call framing -------------------------------------------------------------------
+
+std::vector<std::uint8_t> NetConvertBinary::SerializeModel(const Share::RPCModel& model, bool recordType) {
+  System::SegmentPtr segment = System::BufferPool::Take();
+  std::int32_t argumentStart = 0;
+  try {
+    detail::WriteCallHead(*segment, model);
+    for (const Rt::Object& argument : model.pars) {
+      argumentStart = segment->Position;
+      if (argument.IsNull()) {
+        segment->Write(std::uint16_t{kNullMarkerIndex});
+        continue;
+      }
+      segment->Write(TypeToIndex(argument.Type()));
+      WriteObject(*segment, argument.Type(), argument, recordType, false);
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("序列化:函数:" + model.func + " 参数:" + detail::ArgumentsText(model.pars) +
+                            "方法出错 详细信息:" + Rt::Describe(e));
+    // Cut before the failing argument: the reader then stops cleanly.
+    segment->Position = argumentStart;
+  }
+  return segment->ToArray(true, false);
+}
+
+Share::FuncData NetConvertBinary::DeserializeModel(const System::SharedBytes& buffer, int index, int count,
+                                                   bool recordType, bool ignore) {
+  Share::FuncData call;
+  try {
+    System::Segment segment(buffer, index, count, false);
+    detail::ReadCallHead(segment, call);
+    while (detail::HasMore(segment)) {
+      const Rt::Type* type = IndexToType(segment.ReadUInt16());
+      if (!type) break;  // an unknown tag ends the arguments, error clear
+      if (type == Rt::TypeOf<DBNull>()) {
+        call.pars.emplace_back();
+        continue;
+      }
+      call.pars.push_back(ReadObject(segment, type, recordType, ignore));
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("解析[" + call.name + "]出错 详细信息:" + Rt::Describe(e));
+    call.error = true;
+    call.pars.clear();
+  }
+  return call;
+}
+
+std::vector<std::uint8_t> NetConvertBinary::Serialize(const std::string& func,
+                                                      const std::vector<Rt::Object>& pars) {
+  System::SegmentPtr segment = System::BufferPool::Take();
+  std::int32_t argumentStart = 0;
+  try {
+    segment->Write(std::string_view(func));
+    for (const Rt::Object& argument : pars) {
+      if (argument.IsNull()) continue;
+      argumentStart = segment->Position;
+      segment->Write(TypeToIndex(argument.Type()));
+      WriteObject(*segment, argument.Type(), argument, false, false);
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("序列化:函数:" + func + " 参数:" + detail::ArgumentsText(pars) +
+                            "方法出错 详细信息:" + Rt::Describe(e));
+    segment->Position = argumentStart;
+  }
+  return segment->ToArray(true, false);
+}
+
+Share::FuncData NetConvertBinary::Deserialize(const System::SharedBytes& buffer, int index, int count,
+                                              bool recordType, bool ignore) {
+  Share::FuncData call;
+  try {
+    System::Segment segment(buffer, index, count, false);
+    call.name = segment.ReadString();
+    while (detail::HasMore(segment)) {
+      const Rt::Type* type = IndexToType(segment.ReadUInt16());
+      if (!type) break;
+      call.pars.push_back(ReadObject(segment, type, recordType, ignore));
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("解析[" + call.name + "]出错 详细信息:" + Rt::Describe(e));
+    call.error = true;
+    call.pars.clear();
+  }
+  return call;
 }
 
 }  // namespace Net::Serialize

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "core/Segment.h"
+#include "network/share/FuncData.h"
+#include "network/share/RPCModel.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Type.h"
 #include "serialization/NetConvertBase.h"
@@ -136,6 +138,10 @@ class NetConvertBinary : public NetConvertBase {
   // ("序列化:...出错 详细信息:..."); Count = Position in every case.
   static void SerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType = false,
                               bool ignore = false);
+  // SerializeObject that tells whether the body was written whole (false
+  // after a logged failure), so call framings can keep frames readable.
+  static bool TrySerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType,
+                                 bool ignore);
   // The same into a pooled segment, returned with Position 0.
   static System::SegmentPtr SerializeObject(const Rt::Object& obj, bool recordType = false,
                                             bool ignore = false);
@@ -161,6 +167,23 @@ class NetConvertBinary : public NetConvertBase {
   // A type index and a body; null when exhausted or the index is unknown.
   static Rt::Object Deserialize(System::Segment& segment, bool isPush = false, bool recordType = false,
                                 bool ignore = false);
+
+  // The 79 built-in types of the reflection table, in table order.
+  static const std::vector<const Rt::Type*>& BuiltInTypes();
+
+  // ---- call framing, tagged by reflection-table index --------------------
+
+  // The frame of the call. A failure is logged and the frame written so far
+  // is returned, cut before the failing argument so it stays readable.
+  static std::vector<std::uint8_t> SerializeModel(const Share::RPCModel& model, bool recordType = false);
+  // An unknown tag ends the arguments with the error flag clear.
+  static Share::FuncData DeserializeModel(const System::SharedBytes& buffer, int index, int count,
+                                          bool recordType = false, bool ignore = false);
+  // The older framing without a header: the name's string record, then the
+  // non-null arguments (nulls are left out).
+  static std::vector<std::uint8_t> Serialize(const std::string& func, const std::vector<Rt::Object>& pars);
+  static Share::FuncData Deserialize(const System::SharedBytes& buffer, int index, int count,
+                                     bool recordType = false, bool ignore = false);
 };
 
 }  // namespace Net::Serialize

@@ -14,6 +14,9 @@
 
 namespace Net::Serialize::detail {
 
+// One-parameter names for the sequence kinds of the built-in type tables.
+template <typename T>
+using ArrayOf = std::vector<T>;
 // A list of arrays of T: the third block of the built-in type tables.
 template <typename T>
 using ListOfArrays = Rt::List<std::vector<T>>;

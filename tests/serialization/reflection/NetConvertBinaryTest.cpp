@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "containers/HashSetSafe.h"
+#include "containers/MyDictionary.h"
 #include "core/NDebug.h"
 #include "core/Vector3.h"
 #include "network/share/OperationList.h"
@@ -49,6 +51,15 @@ struct Wrapper {
   Item inner;  // nested structure-like value of a described type
 };
 
+struct Scores {
+  Net::System::MyDictionary<std::string, std::int32_t> byName;
+};
+
+struct Tags {
+  Net::System::HashSetSafe<std::int32_t> ids;
+  Net::System::HashSetSafe<std::shared_ptr<Item>> items;
+};
+
 }  // namespace Game
 
 NET_TYPE(Game::Small, "Game.Small") {}
@@ -68,6 +79,10 @@ NET_TYPE(Game::Unit, "Game.Unit") { b.Class().Field("hp", &Game::Unit::hp); }
 NET_TYPE(Game::Hero, "Game.Hero") { b.Class().Base<Game::Unit>().Field("level", &Game::Hero::level); }
 NET_TYPE(Game::Party, "Game.Party") { b.Class().Field("leader", &Game::Party::leader); }
 NET_TYPE(Game::Wrapper, "Game.Wrapper") { b.Field("inner", &Game::Wrapper::inner); }
+NET_TYPE(Game::Scores, "Game.Scores") { b.Class().Field("byName", &Game::Scores::byName); }
+NET_TYPE(Game::Tags, "Game.Tags") {
+  b.Class().Field("ids", &Game::Tags::ids).Field("items", &Game::Tags::items);
+}
 
 namespace {
 
@@ -186,6 +201,33 @@ TEST_F(NetConvertBinaryTest, ListOfClassesKeepsNullsInTheMiddle) {
   EXPECT_EQ(back->items[0]->id, 1);
   EXPECT_EQ(back->items[1], nullptr);
   EXPECT_EQ(back->items[2]->id, 2);
+}
+
+TEST_F(NetConvertBinaryTest, MapsWriteCountThenPairs) {
+  auto scores = std::make_shared<Game::Scores>();
+  scores->byName.Add("a", 1);
+  const auto obj = Net::Rt::Object(scores);
+  const Bytes body = Body(obj);
+  EXPECT_EQ(body, (Bytes{0x01, 0x01, 0x01, 0x02, 0x01, 0x00, 0x61, 0x01, 0x01}));
+  const auto back = Read(body, obj.Type()).As<std::shared_ptr<Game::Scores>>();
+  EXPECT_EQ(back->byName.Item("a"), 1);
+  // A key present twice in the input fails as the map's Add does.
+  const Bytes twice{0x01, 0x01, 0x02, 0x02, 0x01, 0x00, 0x61, 0x01, 0x01, 0x02, 0x01, 0x00, 0x61, 0x00};
+  EXPECT_ANY_THROW(Read(twice, obj.Type()));
+}
+
+TEST_F(NetConvertBinaryTest, SetsTravelAsListsAndComeBackAsSets) {
+  auto tags = std::make_shared<Game::Tags>();
+  tags->ids.Add(4);
+  tags->ids.Add(9);
+  tags->items.Add(std::make_shared<Game::Item>(Game::Item{3, ""}));
+  const auto obj = Net::Rt::Object(tags);
+  const auto back = Read(Body(obj), obj.Type()).As<std::shared_ptr<Game::Tags>>();
+  EXPECT_EQ(back->ids.Count(), 2);
+  EXPECT_TRUE(back->ids.Contains(4));
+  EXPECT_TRUE(back->ids.Contains(9));
+  ASSERT_EQ(back->items.Count(), 1);
+  EXPECT_EQ((*back->items.begin())->id, 3);
 }
 
 TEST_F(NetConvertBinaryTest, RecordTypeCarriesDerivedTypes) {

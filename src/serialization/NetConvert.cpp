@@ -1,0 +1,75 @@
+#include "serialization/NetConvert.h"
+
+#include "core/AssemblyHelper.h"
+#include "core/BufferPool.h"
+#include "core/NDebug.h"
+#include "platform/runtime/Exceptions.h"
+#include "serialization/DBNull.h"
+#include "serialization/NetConvertBinary.h"
+#include "serialization/internal/CallFrame.h"
+
+namespace Net::Serialize {
+namespace {
+
+constexpr std::string_view kNullName = "System.DBNull";
+
+}  // namespace
+
+std::vector<std::uint8_t> NetConvert::Serialize(const Share::RPCModel& model,
+                                                std::span<const std::uint8_t> flag, bool recordType) {
+  System::SegmentPtr segment = System::BufferPool::Take();
+  if (!flag.empty()) segment->Write(flag.data(), static_cast<std::int32_t>(flag.size()));
+  detail::WriteCallHead(*segment, model);
+  for (const Rt::Object& argument : model.pars) {
+    if (argument.IsNull()) {
+      segment->Write(kNullName);
+      continue;
+    }
+    const std::int32_t start = segment->Position;
+    segment->Write(std::string_view(argument.Type()->FullName()));
+    if (!NetConvertBinary::TrySerializeObject(*segment, argument, recordType, true)) {
+      // A broken body would make every later argument unreadable.
+      segment->Position = start;
+      segment->Write(kNullName);
+    }
+  }
+  return segment->ToArray(true, false);
+}
+
+Share::FuncData NetConvert::Deserialize(const System::SharedBytes& buffer, int index, int count,
+                                        bool recordType) {
+  Share::FuncData call;
+  try {
+    System::Segment segment(buffer, index, count, false);
+    detail::ReadCallHead(segment, call);
+    while (detail::HasMore(segment)) {
+      const std::string name = segment.ReadString();
+      const Rt::Type* type = Helper::AssemblyHelper::GetType(name);
+      if (!type) {
+        call.error = true;
+        break;
+      }
+      if (type == Rt::TypeOf<DBNull>()) {
+        call.pars.emplace_back();
+        continue;
+      }
+      call.pars.push_back(NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("反序列化:" + Rt::Describe(e));
+    call.error = true;
+    call.pars.clear();
+  }
+  return call;
+}
+
+Share::FuncData NetConvert::Deserialize(const std::vector<std::uint8_t>& buffer, int index, int count,
+                                        bool recordType) {
+  return Deserialize(System::MakeSharedBytes(buffer), index, count, recordType);
+}
+
+Share::FuncData NetConvert::Deserialize(const std::vector<std::uint8_t>& buffer, bool recordType) {
+  return Deserialize(buffer, 0, static_cast<int>(buffer.size()), recordType);
+}
+
+}  // namespace Net::Serialize
