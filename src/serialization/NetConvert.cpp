@@ -4,8 +4,6 @@
 #include "core/BufferPool.h"
 #include "core/NDebug.h"
 #include "platform/runtime/Exceptions.h"
-#include "serialization/DBNull.h"
-#include "serialization/NetConvertBinary.h"
 #include "serialization/internal/CallFrame.h"
 
 namespace Net::Serialize {
@@ -20,19 +18,10 @@ std::vector<std::uint8_t> NetConvert::Serialize(const Share::RPCModel& model,
   System::SegmentPtr segment = System::BufferPool::Take();
   if (!flag.empty()) segment->Write(flag.data(), static_cast<std::int32_t>(flag.size()));
   detail::WriteCallHead(*segment, model);
-  for (const Rt::Object& argument : model.pars) {
-    if (argument.IsNull()) {
-      segment->Write(kNullName);
-      continue;
-    }
-    const std::int32_t start = segment->Position;
-    segment->Write(std::string_view(argument.Type()->FullName()));
-    if (!NetConvertBinary::TrySerializeObject(*segment, argument, recordType, true)) {
-      // A broken body would make every later argument unreadable.
-      segment->Position = start;
-      segment->Write(kNullName);
-    }
-  }
+  detail::WriteTaggedBodies(
+      *segment, model.pars, recordType,
+      [&](const Rt::Type* type) { segment->Write(std::string_view(type->FullName())); },
+      [&] { segment->Write(kNullName); });
   return segment->ToArray(true, false);
 }
 
@@ -42,19 +31,8 @@ Share::FuncData NetConvert::Deserialize(const System::SharedBytes& buffer, int i
   try {
     System::Segment segment(buffer, index, count, false);
     detail::ReadCallHead(segment, call);
-    while (detail::HasMore(segment)) {
-      const std::string name = segment.ReadString();
-      const Rt::Type* type = Helper::AssemblyHelper::GetType(name);
-      if (!type) {
-        call.error = true;
-        break;
-      }
-      if (type == Rt::TypeOf<DBNull>()) {
-        call.pars.emplace_back();
-        continue;
-      }
-      call.pars.push_back(NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
-    }
+    detail::ReadTaggedBodies(segment, call, recordType,
+                             [&] { return Helper::AssemblyHelper::GetType(segment.ReadString()); });
   } catch (const std::exception& e) {
     Event::NDebug::LogError("反序列化:" + Rt::Describe(e));
     call.error = true;

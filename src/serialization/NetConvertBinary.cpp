@@ -745,89 +745,82 @@ const std::vector<const Rt::Type*>& NetConvertBinary::BuiltInTypes() {
 
 // ---- call framing -------------------------------------------------------------------
 
-std::vector<std::uint8_t> NetConvertBinary::SerializeModel(const Share::RPCModel& model, bool recordType) {
+namespace {
+
+// Both reflection framings: with a header, nulls are the null marker; the
+// older one has only the name and leaves nulls out. A failure is logged and
+// the frame is cut before the failing argument, so it stays readable.
+std::vector<std::uint8_t> WriteReflectionFrame(const Share::RPCModel& model, bool withHead,
+                                               bool recordType) {
   System::SegmentPtr segment = System::BufferPool::Take();
   std::int32_t argumentStart = 0;
   try {
-    detail::WriteCallHead(*segment, model);
+    if (withHead) detail::WriteCallHead(*segment, model);
+    else segment->Write(std::string_view(model.func));
     for (const Rt::Object& argument : model.pars) {
       argumentStart = segment->Position;
       if (argument.IsNull()) {
-        segment->Write(std::uint16_t{kNullMarkerIndex});
+        if (withHead) segment->Write(std::uint16_t{kNullMarkerIndex});
         continue;
       }
-      segment->Write(TypeToIndex(argument.Type()));
-      WriteObject(*segment, argument.Type(), argument, recordType, false);
+      segment->Write(NetConvertBinary::TypeToIndex(argument.Type()));
+      NetConvertBinary::WriteObject(*segment, argument.Type(), argument, recordType, false);
     }
   } catch (const std::exception& e) {
     Event::NDebug::LogError("序列化:函数:" + model.func + " 参数:" + detail::ArgumentsText(model.pars) +
                             "方法出错 详细信息:" + Rt::Describe(e));
-    // Cut before the failing argument: the reader then stops cleanly.
     segment->Position = argumentStart;
   }
   return segment->ToArray(true, false);
+}
+
+// An unknown tag ends the arguments with the error flag clear.
+Share::FuncData ReadReflectionFrame(const System::SharedBytes& buffer, int index, int count, bool withHead,
+                                    bool recordType, bool ignore) {
+  Share::FuncData call;
+  try {
+    System::Segment segment(buffer, index, count, false);
+    if (withHead) detail::ReadCallHead(segment, call);
+    else call.name = segment.ReadString();
+    while (detail::HasMore(segment)) {
+      const Rt::Type* type = NetConvertBinary::IndexToType(segment.ReadUInt16());
+      if (!type) break;
+      if (withHead && type == Rt::TypeOf<DBNull>()) {
+        call.pars.emplace_back();
+        continue;
+      }
+      call.pars.push_back(NetConvertBinary::ReadObject(segment, type, recordType, ignore));
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError("解析[" + call.name + "]出错 详细信息:" + Rt::Describe(e));
+    call.error = true;
+    call.pars.clear();
+  }
+  return call;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> NetConvertBinary::SerializeModel(const Share::RPCModel& model, bool recordType) {
+  return WriteReflectionFrame(model, true, recordType);
 }
 
 Share::FuncData NetConvertBinary::DeserializeModel(const System::SharedBytes& buffer, int index, int count,
                                                    bool recordType, bool ignore) {
-  Share::FuncData call;
-  try {
-    System::Segment segment(buffer, index, count, false);
-    detail::ReadCallHead(segment, call);
-    while (detail::HasMore(segment)) {
-      const Rt::Type* type = IndexToType(segment.ReadUInt16());
-      if (!type) break;  // an unknown tag ends the arguments, error clear
-      if (type == Rt::TypeOf<DBNull>()) {
-        call.pars.emplace_back();
-        continue;
-      }
-      call.pars.push_back(ReadObject(segment, type, recordType, ignore));
-    }
-  } catch (const std::exception& e) {
-    Event::NDebug::LogError("解析[" + call.name + "]出错 详细信息:" + Rt::Describe(e));
-    call.error = true;
-    call.pars.clear();
-  }
-  return call;
+  return ReadReflectionFrame(buffer, index, count, true, recordType, ignore);
 }
 
 std::vector<std::uint8_t> NetConvertBinary::Serialize(const std::string& func,
                                                       const std::vector<Rt::Object>& pars) {
-  System::SegmentPtr segment = System::BufferPool::Take();
-  std::int32_t argumentStart = 0;
-  try {
-    segment->Write(std::string_view(func));
-    for (const Rt::Object& argument : pars) {
-      if (argument.IsNull()) continue;
-      argumentStart = segment->Position;
-      segment->Write(TypeToIndex(argument.Type()));
-      WriteObject(*segment, argument.Type(), argument, false, false);
-    }
-  } catch (const std::exception& e) {
-    Event::NDebug::LogError("序列化:函数:" + func + " 参数:" + detail::ArgumentsText(pars) +
-                            "方法出错 详细信息:" + Rt::Describe(e));
-    segment->Position = argumentStart;
-  }
-  return segment->ToArray(true, false);
+  Share::RPCModel model;
+  model.func = func;
+  model.pars = pars;
+  return WriteReflectionFrame(model, false, false);
 }
 
 Share::FuncData NetConvertBinary::Deserialize(const System::SharedBytes& buffer, int index, int count,
                                               bool recordType, bool ignore) {
-  Share::FuncData call;
-  try {
-    System::Segment segment(buffer, index, count, false);
-    call.name = segment.ReadString();
-    while (detail::HasMore(segment)) {
-      const Rt::Type* type = IndexToType(segment.ReadUInt16());
-      if (!type) break;
-      call.pars.push_back(ReadObject(segment, type, recordType, ignore));
-    }
-  } catch (const std::exception& e) {
-    Event::NDebug::LogError("解析[" + call.name + "]出错 详细信息:" + Rt::Describe(e));
-    call.error = true;
-    call.pars.clear();
-  }
-  return call;
+  return ReadReflectionFrame(buffer, index, count, false, recordType, ignore);
 }
 
 }  // namespace Net::Serialize

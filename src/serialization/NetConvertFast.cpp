@@ -8,7 +8,6 @@
 #include "core/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
-#include "serialization/DBNull.h"
 #include "serialization/NetConvertBinary.h"
 #include "serialization/internal/CallFrame.h"
 
@@ -108,18 +107,9 @@ const Rt::Type* NetConvertFast::GetTypeHash(std::uint16_t hash) {
 std::vector<std::uint8_t> NetConvertFast::Serialize(const Share::RPCModel& model, bool recordType) {
   System::SegmentPtr segment = System::BufferPool::Take();
   detail::WriteCallHead(*segment, model);
-  for (const Rt::Object& argument : model.pars) {
-    if (argument.IsNull()) {
-      segment->Write(kNullMarkerHash);
-      continue;
-    }
-    const std::int32_t start = segment->Position;
-    segment->Write(GetTypeHash(argument.Type()));
-    if (!NetConvertBinary::TrySerializeObject(*segment, argument, recordType, true)) {
-      segment->Position = start;
-      segment->Write(kNullMarkerHash);
-    }
-  }
+  detail::WriteTaggedBodies(
+      *segment, model.pars, recordType, [&](const Rt::Type* type) { segment->Write(GetTypeHash(type)); },
+      [&] { segment->Write(kNullMarkerHash); });
   return segment->ToArray(true, false);
 }
 
@@ -129,18 +119,7 @@ Share::FuncData NetConvertFast::Deserialize(const System::SharedBytes& buffer, i
   try {
     System::Segment segment(buffer, index, count, false);
     detail::ReadCallHead(segment, call);
-    while (detail::HasMore(segment)) {
-      const Rt::Type* type = GetTypeHash(segment.ReadUInt16());
-      if (!type) {
-        call.error = true;
-        break;
-      }
-      if (type == Rt::TypeOf<DBNull>()) {
-        call.pars.emplace_back();
-        continue;
-      }
-      call.pars.push_back(NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
-    }
+    detail::ReadTaggedBodies(segment, call, recordType, [&] { return GetTypeHash(segment.ReadUInt16()); });
   } catch (const std::exception& e) {
     Event::NDebug::LogError("反序列化:" + Rt::Describe(e));
     call.error = true;

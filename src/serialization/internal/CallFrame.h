@@ -10,7 +10,9 @@
 #include "core/Segment.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
+#include "serialization/DBNull.h"
 #include "serialization/NetConvertBase.h"
+#include "serialization/NetConvertBinary.h"
 
 namespace Net::Serialize::detail {
 
@@ -39,6 +41,44 @@ inline std::string ArgumentsText(const std::vector<Rt::Object>& pars) {
   std::string out;
   for (const auto& p : pars) out += p.IsNull() ? "[null]" : "[" + p.ToString() + "]";
   return out;
+}
+
+// The arguments of the codecs whose bodies are object bodies (ignore set):
+// each its tag and body. A body that fails is logged by the serialiser and
+// replaced by the null marker, so every later argument stays readable.
+template <typename WriteTag, typename WriteNull>
+void WriteTaggedBodies(System::Segment& segment, const std::vector<Rt::Object>& pars, bool recordType,
+                       WriteTag writeTag, WriteNull writeNull) {
+  for (const Rt::Object& argument : pars) {
+    if (argument.IsNull()) {
+      writeNull();
+      continue;
+    }
+    const std::int32_t start = segment.Position;
+    writeTag(argument.Type());
+    if (!NetConvertBinary::TrySerializeObject(segment, argument, recordType, true)) {
+      segment.Position = start;
+      writeNull();
+    }
+  }
+}
+
+// Reads tags and bodies to the end of the frame. A tag that resolves to
+// nothing (readType gives null) ends the arguments with the error flag set.
+template <typename ReadType>
+void ReadTaggedBodies(System::Segment& segment, Share::FuncData& call, bool recordType, ReadType readType) {
+  while (HasMore(segment)) {
+    const Rt::Type* type = readType();
+    if (!type) {
+      call.error = true;
+      return;
+    }
+    if (type == Rt::TypeOf<DBNull>()) {
+      call.pars.emplace_back();
+      continue;
+    }
+    call.pars.push_back(NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
+  }
 }
 
 }  // namespace Net::Serialize::detail
