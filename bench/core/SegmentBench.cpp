@@ -159,6 +159,35 @@ void BM_RawWriteInt32(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWriteInt32)->Unit(benchmark::kMicrosecond);
 
+// The same values as one array, the way the serialisers write a member of
+// integer array type: one bounds check for the whole run.
+void BM_WriteInt32Array(benchmark::State& state) {
+  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
+  Segment s(MakeSharedBytes(8u << 20), false);
+  for (auto _ : state) {
+    s.Position = 0;
+    s.Write(values);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_WriteInt32Array)->Arg(kTypical)->Arg(kUniform)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadInt32Array(benchmark::State& state) {
+  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
+  Segment s(MakeSharedBytes(8u << 20), false);
+  s.Write(values);
+  for (auto _ : state) {
+    s.Position = 0;
+    auto back = s.ReadInt32Array();
+    benchmark::DoNotOptimize(back.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+  state.SetBytesProcessed(state.iterations() * kValues * 4);
+}
+BENCHMARK(BM_ReadInt32Array)->Arg(kTypical)->Arg(kUniform)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadCompactInt32(benchmark::State& state) {
   const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
   Segment s(MakeSharedBytes(8u << 20), false);

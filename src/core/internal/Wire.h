@@ -80,28 +80,55 @@ inline void StoreLowBytes(std::uint8_t* p, std::uint64_t v, unsigned n) {
 // Compact integer of width W = the bits of U: count byte n, then the n low
 // bytes of the pattern; zero is the single byte 0. Exactly n + 1 bytes are
 // written: a writer may fill a gap in front of content it must not touch.
-template <std::unsigned_integral U>
-inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
-  const std::uint64_t v = value;
-  const unsigned n = (static_cast<unsigned>(std::bit_width(v)) + 7) / 8;
-  std::uint8_t* p = At(buf, pos, n + 1);
+// Bytes up to the most significant non-zero one; 0 for 0. Counting the
+// leading zeros of v | 1 needs no zero test, which keeps this branch-free.
+inline unsigned CompactLength(std::uint64_t v) {
+  const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(v | 1));
+  return ((bits + 7) / 8) & (0u - static_cast<unsigned>(v != 0));
+}
+
+// REQUIRES: p has room for the compact form. Returns the end of it.
+inline std::uint8_t* EncodeCompact(std::uint8_t* p, std::uint64_t v) {
+  const unsigned n = CompactLength(v);
   p[0] = static_cast<std::uint8_t>(n);
   StoreLowBytes(p + 1, v, n);
-  pos += static_cast<std::int32_t>(n + 1);
+  return p + n + 1;
+}
+
+template <std::unsigned_integral U>
+inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
+  std::uint8_t* p = At(buf, pos, CompactLength(value) + 1);
+  pos += static_cast<std::int32_t>(EncodeCompact(p, value) - p);
 }
 
 // Reads a compact integer of U's width. Any count byte is accepted: surplus
 // bytes are OR-ed in at wrapped places (modulo 4 bytes for widths 16 and 32,
 // modulo 8 for 64), and the cursor moves past all of them.
 template <std::unsigned_integral U>
+inline constexpr unsigned kCompactWrap = sizeof(U) == 8 ? 8 : 4;
+
+// The usual form, when 9 bytes lie ahead: a count byte no larger than the
+// wrap, and one 8-byte load masked to its n bytes. False to take the long way.
+template <std::unsigned_integral U>
+inline bool DecodeCompactFast(const std::uint8_t* p, U& value, unsigned& length) {
+  const unsigned n = p[0];
+  if (n > kCompactWrap<U>) return false;
+  value = static_cast<U>(LoadLe64(p + 1) & LowBytes(n));
+  length = n + 1;
+  return true;
+}
+
+template <std::unsigned_integral U>
 inline U ReadCompact(Bytes* buf, std::int32_t& pos) {
   const std::uint8_t* p = At(buf, pos, 1);
   const unsigned n = p[0];
-  constexpr unsigned kWrap = sizeof(U) == 8 ? 8 : 4;
-  if (n <= kWrap && static_cast<std::size_t>(pos) + 9 <= buf->size() && pos <= INT32_MAX - 9) {
-    // The usual form: one 8-byte load masked to its n bytes.
-    pos += static_cast<std::int32_t>(n + 1);
-    return static_cast<U>(LoadLe64(p + 1) & LowBytes(n));
+  constexpr unsigned kWrap = kCompactWrap<U>;
+  U fast;
+  unsigned length;
+  if (static_cast<std::size_t>(pos) + 9 <= buf->size() && pos <= INT32_MAX - 9 &&
+      DecodeCompactFast(p, fast, length)) {
+    pos += static_cast<std::int32_t>(length);
+    return fast;
   }
   p = At(buf, pos, n + 1) + 1;
   std::uint64_t v = 0;

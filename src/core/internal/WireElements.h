@@ -41,6 +41,36 @@ concept WireElement =
 template <WireElement T>
 inline constexpr std::size_t kMinElementSize = std::is_same_v<T, Rt::Decimal> ? 16 : 1;
 
+// Elements that travel as compact integers, and the bit pattern they carry.
+template <typename T>
+inline constexpr bool kCompactElement =
+    WireElement<T> && sizeof(T) > 1 && !std::is_same_v<T, Rt::Decimal> &&
+    !std::is_same_v<T, std::string>;
+
+template <typename T>
+inline auto CompactBits(const T& value) {
+  if constexpr (std::is_same_v<T, float>)
+    return std::bit_cast<std::uint32_t>(value);
+  else if constexpr (std::is_same_v<T, double>)
+    return std::bit_cast<std::uint64_t>(value);
+  else if constexpr (std::is_same_v<T, Rt::DateTime> || std::is_same_v<T, Rt::TimeSpan>)
+    return static_cast<std::uint64_t>(value.Ticks);
+  else
+    return static_cast<std::make_unsigned_t<T>>(value);
+}
+
+template <typename T, typename U>
+inline T FromCompactBits(U bits) {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+    return std::bit_cast<T>(bits);
+  else if constexpr (std::is_same_v<T, Rt::DateTime>)
+    return Rt::DateTime::FromTicks(static_cast<std::int64_t>(bits));  // range-checked
+  else if constexpr (std::is_same_v<T, Rt::TimeSpan>)
+    return Rt::TimeSpan{static_cast<std::int64_t>(bits)};
+  else
+    return static_cast<T>(bits);
+}
+
 template <WireElement T>
 inline void WriteElement(Bytes* buf, std::int32_t& pos, const T& value, unsigned stringLength) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -48,18 +78,12 @@ inline void WriteElement(Bytes* buf, std::int32_t& pos, const T& value, unsigned
     WriteRaw(buf, pos, &b, 1);
   } else if constexpr (sizeof(T) == 1) {
     WriteRaw(buf, pos, &value, 1);
-  } else if constexpr (std::is_same_v<T, float>) {
-    WriteCompact(buf, pos, std::bit_cast<std::uint32_t>(value));
-  } else if constexpr (std::is_same_v<T, double>) {
-    WriteCompact(buf, pos, std::bit_cast<std::uint64_t>(value));
-  } else if constexpr (std::is_same_v<T, Rt::DateTime> || std::is_same_v<T, Rt::TimeSpan>) {
-    WriteCompact(buf, pos, static_cast<std::uint64_t>(value.Ticks));
   } else if constexpr (std::is_same_v<T, Rt::Decimal>) {
     WriteRaw(buf, pos, &value, 16);  // flags, hi, lo, mid, little-endian words
   } else if constexpr (std::is_same_v<T, std::string>) {
     WriteStringRecord(buf, pos, value, stringLength);
   } else {
-    WriteCompact(buf, pos, static_cast<std::make_unsigned_t<T>>(value));
+    WriteCompact(buf, pos, CompactBits(value));
   }
 }
 
@@ -73,18 +97,6 @@ inline T ReadElement(Bytes* buf, std::int32_t& pos) {
     T value;
     ReadRaw(buf, pos, &value, 1);
     return value;
-  } else if constexpr (std::is_same_v<T, float>) {
-    return std::bit_cast<float>(ReadCompact<std::uint32_t>(buf, pos));
-  } else if constexpr (std::is_same_v<T, double>) {
-    return std::bit_cast<double>(ReadCompact<std::uint64_t>(buf, pos));
-  } else if constexpr (std::is_same_v<T, Rt::DateTime>) {
-    std::int32_t p = pos;
-    const auto ticks = static_cast<std::int64_t>(ReadCompact<std::uint64_t>(buf, p));
-    const Rt::DateTime value = Rt::DateTime::FromTicks(ticks);  // range-checked
-    pos = p;
-    return value;
-  } else if constexpr (std::is_same_v<T, Rt::TimeSpan>) {
-    return Rt::TimeSpan{static_cast<std::int64_t>(ReadCompact<std::uint64_t>(buf, pos))};
   } else if constexpr (std::is_same_v<T, Rt::Decimal>) {
     Rt::Decimal value;
     ReadRaw(buf, pos, &value, 16);
@@ -92,7 +104,11 @@ inline T ReadElement(Bytes* buf, std::int32_t& pos) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     return ReadStringRecord(buf, pos);
   } else {
-    return static_cast<T>(ReadCompact<std::make_unsigned_t<T>>(buf, pos));
+    using U = decltype(CompactBits(T{}));
+    std::int32_t p = pos;
+    const T value = FromCompactBits<T>(ReadCompact<U>(buf, p));
+    pos = p;  // a date out of range leaves the cursor alone
+    return value;
   }
 }
 
@@ -113,6 +129,36 @@ inline void WriteSequence(Bytes* buf, std::int32_t& pos, const Seq& items, unsig
     std::size_t i = 0;
     for (bool b : items) out[i++] = b ? 1 : 0;
     pos = p + static_cast<std::int32_t>(n);
+  } else if constexpr (kCompactElement<T>) {
+    std::int32_t p = pos;
+    WriteCompact(buf, p, n);
+    constexpr std::size_t kWidest = 1 + sizeof(decltype(CompactBits(T{})));
+    const std::size_t room = static_cast<std::size_t>(LengthOf(*buf) - p);
+    if (n <= room / kWidest) {
+      // Room for the widest form of every element: one check for all. All
+      // but the last few elements are stored at full width with no branch
+      // on their length; each store's spare bytes are overwritten by the
+      // elements after it, and the last sizeof(U) elements, stored exactly
+      // (at least one byte each), cover the spare bytes of the last full
+      // store. Nothing past the sequence's end is touched.
+      using U = decltype(CompactBits(T{}));
+      std::uint8_t* const start = buf->data() + p;
+      std::uint8_t* out = start;
+      const std::size_t wide = items.size() > sizeof(U) ? items.size() - sizeof(U) : 0;
+      auto it = std::begin(items);
+      for (std::size_t i = 0; i < wide; ++i, ++it) {
+        const U bits = CompactBits(*it);
+        const unsigned length = CompactLength(bits);
+        out[0] = static_cast<std::uint8_t>(length);
+        Store<U>(out + 1, bits);
+        out += length + 1;
+      }
+      for (; it != std::end(items); ++it) out = EncodeCompact(out, CompactBits(*it));
+      pos = p + static_cast<std::int32_t>(out - start);
+    } else {
+      for (const T& item : items) WriteCompact(buf, p, CompactBits(item));
+      pos = p;
+    }
   } else {
     WriteCompact(buf, pos, n);
     for (const T& item : items) WriteElement<T>(buf, pos, item, stringLength);
@@ -137,6 +183,22 @@ inline std::vector<T> ReadElements(Bytes* buf, std::int32_t& pos, std::int32_t n
   if constexpr (sizeof(T) == 1 && !std::is_same_v<T, bool>) {
     out.resize(static_cast<std::size_t>(n));
     ReadRaw(buf, pos, out.data(), out.size());
+  } else if constexpr (kCompactElement<T>) {
+    using U = decltype(CompactBits(T{}));
+    out.reserve(static_cast<std::size_t>(n));
+    const std::uint8_t* const base = buf->data();
+    const std::size_t limit = static_cast<std::size_t>(LengthOf(*buf));
+    for (std::int32_t i = 0; i < n; ++i) {
+      U bits;
+      unsigned length;
+      const auto at = static_cast<std::size_t>(pos);
+      if (at + 9 <= limit && DecodeCompactFast(base + at, bits, length)) {
+        out.push_back(FromCompactBits<T>(bits));
+        pos += static_cast<std::int32_t>(length);
+      } else {
+        out.push_back(ReadElement<T>(buf, pos));
+      }
+    }
   } else {
     out.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) out.push_back(ReadElement<T>(buf, pos));

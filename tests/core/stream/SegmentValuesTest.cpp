@@ -86,6 +86,61 @@ TEST(SegmentValuesTest, ArraysAndListsMatchTheWireEncoding) {
   }
 }
 
+// Writes values as an array into a buffer with `spare` bytes after the widest
+// form, prefilled with 0xEE, and checks that every byte after the array's
+// end is untouched and that the array reads back.
+template <typename T>
+void CheckArrayStaysInside(const std::vector<T>& values, std::size_t spare) {
+  const std::size_t widest = 1 + 5 + values.size() * (1 + sizeof(T));
+  auto bytes = MakeSharedBytes(std::vector<std::uint8_t>(widest + spare, 0xEE));
+  Segment s(bytes, false);
+  s.Write(values);
+  for (std::size_t i = static_cast<std::size_t>(s.Position); i < bytes->size(); ++i)
+    ASSERT_EQ((*bytes)[i], 0xEE) << "byte " << i << " of " << bytes->size();
+  Segment in(bytes, false);
+  EXPECT_EQ(in.template ReadArray<T>(), values);
+  EXPECT_EQ(in.Position, s.Position);
+}
+
+TEST(SegmentValuesTest, ArrayWritersTouchNothingPastTheirEnd) {
+  // Every mix of lengths in the last elements, where the fast path stores
+  // whole words and relies on the elements after them.
+  std::uint64_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const unsigned bytes = static_cast<unsigned>(seed >> 61);  // 0 to 7
+    return (seed >> 3) & (bytes == 0 ? 0 : (~0ull >> (64 - 8 * bytes)));
+  };
+  for (std::size_t n = 0; n <= 20; ++n) {
+    for (std::size_t spare : {std::size_t{0}, std::size_t{9}}) {
+      SCOPED_TRACE(testing::Message() << n << " elements, " << spare << " spare");
+      std::vector<std::int16_t> a;
+      std::vector<std::uint32_t> b;
+      std::vector<std::int64_t> c;
+      std::vector<double> d;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t v = next();
+        a.push_back(static_cast<std::int16_t>(v));
+        b.push_back(static_cast<std::uint32_t>(v));
+        c.push_back(static_cast<std::int64_t>(v | (i % 3 == 0 ? 0x8000000000000000ull : 0)));
+        d.push_back(static_cast<double>(v));
+      }
+      CheckArrayStaysInside(a, spare);
+      CheckArrayStaysInside(b, spare);
+      CheckArrayStaysInside(c, spare);
+      CheckArrayStaysInside(d, spare);
+    }
+  }
+  // A buffer too small for the widest form takes the checked way and fails
+  // without writing past its end.
+  auto tight = MakeSharedBytes(std::vector<std::uint8_t>(4, 0xEE));
+  Segment s(tight, false);
+  EXPECT_THROW(s.Write(std::vector<std::int32_t>{1, 2}), Rt::IndexOutOfRangeException);
+  Segment fits(tight, false);
+  fits.Write(std::vector<std::int32_t>{0, 0});
+  EXPECT_EQ(ToHex(*tight), "01 02 00 00");
+}
+
 TEST(SegmentValuesTest, EmptyArrayOfEveryElementTypeIsOneZero) {
   std::vector<std::function<void(Segment&)>> writers = {
       [](Segment& s) { s.Write(std::vector<std::uint8_t>{}); },
