@@ -14,7 +14,6 @@
 #include "launcher/internal/TextCase.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/VentorWebRequest.h"
-#include "platform/os/Md5.h"
 #include "platform/runtime/Format.h"
 
 namespace Main {
@@ -80,6 +79,7 @@ void DownloadRoutine::BeginDownload(const std::string& name,
   m_CurrRetry = 0;
   m_BeginPos = 0;
   stopped_ = false;
+  verifying_ = false;
 
   // The old package is gone from the moment its download starts.
   std::error_code ec;
@@ -97,8 +97,7 @@ void DownloadRoutine::DownloadInner() {
     const bool sameVersion = SameMd5(PlayerPrefs::GetString(m_CurrFileUrl), md5);
     // A work file longer than the package cannot be a prefix of it.
     if (sameVersion && !ec && length <= m_CurrAssetBundleInfo->Size) {
-      m_FileStream = std::fopen(m_DownloadLocalFilePath.c_str(), "ab");
-      if (m_FileStream) {
+      if (m_FileStream.Open(m_DownloadLocalFilePath, true, length)) {
         m_BeginPos = length;
         Download(RequestUrl(), m_BeginPos);
         return;
@@ -113,11 +112,8 @@ void DownloadRoutine::BeginDownload() {
   std::error_code ec;
   fs::create_directories(fs::path(m_DownloadLocalFilePath).parent_path(), ec);
   m_BeginPos = 0;
-  m_FileStream = std::fopen(m_DownloadLocalFilePath.c_str(), "wb");
-  if (!m_FileStream) {
-    Failed(RequestUrl(), Net::Rt::FormatNoThrow("cannot create {0}: {1}", m_DownloadLocalFilePath,
-                                                std::strerror(errno)),
-           false);
+  if (!m_FileStream.Open(m_DownloadLocalFilePath, false, 0)) {
+    Failed(RequestUrl(), m_FileStream.Error(), false);
     return;
   }
   PlayerPrefs::SetString(m_CurrFileUrl, m_CurrAssetBundleInfo->MD5);
@@ -172,11 +168,9 @@ bool DownloadRoutine::CheckResponse() {
   }
   if (code == 200) {
     // The whole package instead of the range: start the work file over.
-    std::FILE* file = std::freopen(m_DownloadLocalFilePath.c_str(), "wb", m_FileStream);
-    m_FileStream = file;
-    if (!file) {
+    if (!m_FileStream.Open(m_DownloadLocalFilePath, false, 0)) {
       const std::string url = request.url();
-      Failed(url, "cannot reopen the work file", true);
+      Failed(url, m_FileStream.Error(), true);
       return false;
     }
     m_BeginPos = 0;
@@ -188,8 +182,8 @@ bool DownloadRoutine::CheckResponse() {
     // between the last byte and the rename).
     std::error_code ec;
     if (fs::file_size(m_DownloadLocalFilePath, ec) == m_CurrAssetBundleInfo->Size && !ec) {
-      Reset();
-      Succeed();
+      ReleaseRequest();
+      Verify();
       return false;
     }
     const std::string url = request.url();
@@ -201,6 +195,12 @@ bool DownloadRoutine::CheckResponse() {
 }
 
 void DownloadRoutine::OnUpdate() {
+  if (verifying_) {
+    // The last bytes are written and hashed off the main thread; the other
+    // downloads go on meanwhile.
+    if (m_FileStream.Ready()) Succeed();
+    return;
+  }
   if (!m_VentorWebRequest) return;
   VentorWebRequest& request = *m_VentorWebRequest;
   if (m_TotalSize == 0) {
@@ -217,7 +217,7 @@ void DownloadRoutine::OnUpdate() {
   if (!request.isDone()) {
     if (request.downloadedBytes() > m_CurrDownloaderSize) {
       m_CurrDownloaderSize = request.downloadedBytes();
-      if (writable_ && !Sava(m_CurrDownloaderSize, false)) return;
+      if (writable_) Sava(m_CurrDownloaderSize, false);
       if (m_OnUpdate) m_OnUpdate(m_CurrFileUrl, m_CurrDownloaderSize, fraction());
     }
     return;
@@ -234,21 +234,25 @@ void DownloadRoutine::OnUpdate() {
     return;
   }
   m_CurrDownloaderSize = request.downloadedBytes();
-  if (!Sava(m_CurrDownloaderSize, true)) return;
+  Sava(m_CurrDownloaderSize, true);
   if (m_OnUpdate) m_OnUpdate(m_CurrFileUrl, m_CurrDownloaderSize, fraction());
-  Reset();
-  Succeed();
+  ReleaseRequest();
+  Verify();
+}
+
+void DownloadRoutine::Verify() {
+  verifying_ = true;
+  if (m_FileStream.Ready()) Succeed();
 }
 
 void DownloadRoutine::Succeed() {
+  verifying_ = false;
   const std::string expected = m_CurrAssetBundleInfo->MD5;
-  std::string actual;
-  try {
-    actual = Net::Os::Md5::ToHex(Net::Os::Md5::HashFile(m_DownloadLocalFilePath), true);
-  } catch (const std::exception& e) {
-    Failed(RequestUrl(), e.what(), true);
+  if (!m_FileStream.Close()) {
+    Failed(RequestUrl(), m_FileStream.Error(), true);
     return;
   }
+  const std::string actual = m_FileStream.Digest();
   if (!SameMd5(actual, expected)) {
     Failed(RequestUrl(),
            Net::Rt::FormatNoThrow("MD5 mismatch: expected {0}, got {1}", expected, actual), true);
@@ -293,41 +297,37 @@ void DownloadRoutine::DiscardWorkFile() {
   PlayerPrefs::DeleteKey(m_CurrFileUrl);
 }
 
-bool DownloadRoutine::Sava(std::uint64_t size, bool isEnd) {
-  if (!m_VentorWebRequest || !m_FileStream) return true;
+void DownloadRoutine::Sava(std::uint64_t size, bool isEnd) {
+  if (!m_VentorWebRequest || !m_FileStream.IsOpen()) return;
   const auto& data = m_VentorWebRequest->data();
   if (size > data.size()) size = data.size();
   if (size > m_PrevWriteSize) {
     const std::size_t count = static_cast<std::size_t>(size - m_PrevWriteSize);
-    if (std::fwrite(data.data() + m_PrevWriteSize, 1, count, m_FileStream) != count) {
-      const std::string url = m_VentorWebRequest->url();
-      Failed(url, Net::Rt::FormatNoThrow("cannot write the work file: {0}", std::strerror(errno)),
-             false);
-      return false;
-    }
+    m_FileStream.Append(data.data() + m_PrevWriteSize, count);
     m_CurrWaitFlushSize += static_cast<std::int64_t>(count);
     m_PrevWriteSize = size;
   }
   const std::int32_t flushSize = Manager() ? Manager()->FlushSize() : 0;
   if (m_CurrWaitFlushSize >= flushSize || isEnd) {
     m_CurrWaitFlushSize = 0;
-    std::fflush(m_FileStream);
+    m_FileStream.Flush();
   }
-  return true;
 }
 
-void DownloadRoutine::Reset() {
+void DownloadRoutine::ReleaseRequest() {
   m_VentorWebRequest.reset();
-  if (m_FileStream) {
-    std::fclose(m_FileStream);
-    m_FileStream = nullptr;
-  }
   m_CurrWaitFlushSize = 0;
   m_PrevWriteSize = 0;
   m_TotalSize = 0;
   m_CurrDownloaderSize = 0;
   checked_ = false;
   writable_ = false;
+}
+
+void DownloadRoutine::Reset() {
+  ReleaseRequest();
+  m_FileStream.Close();
+  verifying_ = false;
 }
 
 }  // namespace Main

@@ -14,12 +14,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "launcher/AssetBundleInfoEntity.h"
+#include "launcher/internal/WorkFileWriter.h"
 
 namespace VentorEngine {
 class VentorWebRequest;
@@ -46,12 +46,13 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
                      UpdateCallback onUpdate, CompleteCallback onComplete,
                      CompleteCallback onFail = {});
   void OnUpdate();
-  // Releases the request and the work file and zeroes the per-response
-  // counters (the resume offset and the retry count stay).
+  // Releases the request and the work file (once what was handed to it is
+  // written) and zeroes the per-response counters (the resume offset and
+  // the retry count stay).
   void Reset();
 
   const std::string& CurrFileUrl() const { return m_CurrFileUrl; }
-  bool IsRequesting() const { return m_VentorWebRequest != nullptr; }
+  bool IsRequesting() const { return m_VentorWebRequest != nullptr || verifying_; }
   // Gave up after its last retry (until it is started again).
   bool IsStopped() const { return stopped_; }
   std::int32_t CurrRetry() const { return m_CurrRetry; }
@@ -65,11 +66,16 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   void Download(const std::string& url);
   void Send(std::unique_ptr<VentorEngine::VentorWebRequest> request);
   // Writes the bytes of the current response from m_PrevWriteSize up to
-  // `size`; flushes at FlushSize and when `isEnd`. False on a write error.
-  bool Sava(std::uint64_t size, bool isEnd);
+  // `size`; flushes at FlushSize and when `isEnd`.
+  void Sava(std::uint64_t size, bool isEnd);
+  // Releases the request and zeroes the per-response counters.
+  void ReleaseRequest();
   // Checks the response's status against the request once its headers are
   // in; false when the attempt was handled (restarted or failed) here.
   bool CheckResponse();
+  // The work file is complete: check it (once its digest is ready) and
+  // install it.
+  void Verify();
   void Succeed();
   // A failed attempt: retry at once or, past Retry, give up.
   void Failed(const std::string& url, const std::string& error, bool discardWorkFile);
@@ -78,7 +84,8 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   std::string RequestUrl() const;
 
   std::unique_ptr<VentorEngine::VentorWebRequest> m_VentorWebRequest;
-  std::FILE* m_FileStream = nullptr;
+  // The open work file, written (and hashed) off the main thread.
+  detail::WorkFileWriter m_FileStream;
   std::int64_t m_CurrWaitFlushSize = 0;
   std::uint64_t m_PrevWriteSize = 0;
   std::uint64_t m_TotalSize = 0;
@@ -96,6 +103,7 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   bool checked_ = false;     // the current response's status was checked
   bool writable_ = false;    // its body belongs in the work file
   bool stopped_ = false;
+  bool verifying_ = false;   // waiting for the work file's digest
 };
 
 }  // namespace Main

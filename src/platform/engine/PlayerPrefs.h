@@ -1,12 +1,15 @@
 // The engine's preferences store: string values by key, kept in the JSON
-// file "PlayerPrefs.json" under the persistent data path. Every change is
-// written through at once by atomic replace (a temporary file, flushed, then
-// renamed over the old one), so a value that was set survives a crash of the
-// process and a reader never sees half a file. An absent key, and a store
-// whose file is missing or unreadable, read as empty.
+// file "PlayerPrefs.json" under the persistent data path. Values are held
+// in memory (read from the file on first use, and again whenever the file
+// was changed by someone else, such as another process) and every
+// change is written out promptly by a background writer, by atomic replace
+// (a temporary file renamed over the old one), so a reader never sees half
+// a file. Save writes pending changes at once and returns when they are in
+// the file; pending changes are also written at normal process exit. A
+// crash may lose the changes of its last moments. An absent key, and a
+// store whose file is missing or unreadable, read as empty.
 //
-// Thread safe; the file is read again on every access, so another process
-// (or a restarted one) sees the latest committed values.
+// Thread safe.
 #pragma once
 
 #include <string>
@@ -21,7 +24,8 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Changes are already on disk; kept for callers that save explicitly.
+  // Writes every pending change now; returns when it is in the file.
+  // Throws IOException when the file cannot be written.
   static void Save();
   // Where the store lives now: "{persistentDataPath}/PlayerPrefs.json".
   static std::string FilePath();

@@ -5,6 +5,7 @@
 #include "platform/engine/WebRequestPump.h"
 #include "platform/os/CurlTransfer.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
 
 namespace VentorEngine {
 namespace {
@@ -77,11 +78,11 @@ std::string VentorWebRequest::error() const {
     case Result::Success:
       return {};
     case Result::ProtocolError: {
-      std::string text = transfer_->StatusProtocol().empty() ? std::string("HTTP/1.1")
-                                                             : transfer_->StatusProtocol();
-      text += " " + std::to_string(transfer_->StatusCode());
-      if (!transfer_->StatusReason().empty()) text += " " + transfer_->StatusReason();
-      return text;
+      const std::string& protocol = transfer_->StatusProtocol();
+      const std::string& reason = transfer_->StatusReason();
+      return Net::Rt::FormatNoThrow(reason.empty() ? "{0} {1}" : "{0} {1} {2}",
+                                    protocol.empty() ? std::string("HTTP/1.1") : protocol,
+                                    transfer_->StatusCode(), reason);
     }
     default:
       return transfer_->ErrorText();

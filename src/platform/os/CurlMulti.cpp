@@ -37,6 +37,7 @@ void CurlMulti::Add(CurlTransfer& transfer) {
     return;
   }
   transfer.multi_ = this;
+  added_ = true;
 }
 
 void CurlMulti::Remove(CurlTransfer& transfer) {
@@ -49,6 +50,7 @@ void CurlMulti::Remove(CurlTransfer& transfer) {
 
 void CurlMulti::Perform() {
   if (transfers_.empty()) return;
+  added_ = false;
   int running = 0;
   curl_multi_perform(static_cast<CURLM*>(multi_), &running);
   int queued = 0;
@@ -65,7 +67,7 @@ void CurlMulti::Perform() {
 }
 
 void CurlMulti::Poll(int timeoutMs) {
-  if (transfers_.empty()) return;
+  if (transfers_.empty() || added_) return;
   int ready = 0;
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, std::max(0, timeoutMs), &ready);
 }

@@ -29,13 +29,15 @@ class CurlMulti {
   void Remove(CurlTransfer& transfer);
   // One step: moves data for every ready transfer and marks finished ones done.
   void Perform();
-  // Waits until some transfer has work, at most timeoutMs.
+  // Waits until some transfer has work, at most timeoutMs; returns at once
+  // while a transfer added since the last Perform has yet to start.
   void Poll(int timeoutMs);
   int Running() const { return static_cast<int>(transfers_.size()); }
 
  private:
   void* multi_ = nullptr;
   std::vector<CurlTransfer*> transfers_;
+  bool added_ = false;
 };
 
 }  // namespace Net::Os

@@ -29,6 +29,7 @@ std::string_view Trim(std::string_view text) {
 
 // Larger reads per step keep a frame-driven transfer close to line speed.
 constexpr long kReceiveBufferSize = 512 * 1024;
+constexpr std::uint64_t kReserveCap = 64ull << 20;
 
 }  // namespace
 
@@ -122,6 +123,19 @@ void CurlTransfer::Prepare() {
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 }
 
+void CurlTransfer::ReserveBody() {
+  // Room for the announced body up front saves the copies of a growing
+  // buffer; the announcement is the server's word, so it is capped.
+  const std::string length = ResponseHeader("Content-Length");
+  std::uint64_t announced = 0;
+  for (char c : length) {
+    if (c < '0' || c > '9' || announced > kReserveCap) return;
+    announced = announced * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  const std::uint64_t wanted = body_.size() + std::min(announced, kReserveCap);
+  if (wanted > body_.capacity()) body_.reserve(static_cast<std::size_t>(wanted));
+}
+
 void CurlTransfer::Finish(int code) {
   done_ = true;
   curlCode_ = code;
@@ -164,7 +178,10 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
       transfer->status_ = status;
       transfer->reason_ = std::string(Trim(tail.substr(i)));
     } else if (Trim(line).empty()) {
-      if (transfer->status_ >= 200) transfer->headersComplete_ = true;
+      if (transfer->status_ >= 200) {
+        transfer->headersComplete_ = true;
+        transfer->ReserveBody();
+      }
     } else {
       auto colon = line.find(':');
       if (colon != std::string_view::npos)

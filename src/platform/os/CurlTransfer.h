@@ -66,6 +66,7 @@ class CurlTransfer {
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   void Prepare();
+  void ReserveBody();
   void Finish(int code);
 
   void* easy_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -36,13 +38,13 @@ TEST_F(PlayerPrefsTest, AbsentKeysReadEmptyOrTheDefault) {
   EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath()));  // reading creates nothing
 }
 
-TEST_F(PlayerPrefsTest, ValuesAreOnDiskAsJsonRightAfterTheyAreSet) {
+TEST_F(PlayerPrefsTest, SaveLeavesTheValuesInTheFileAsJson) {
   PlayerPrefs::SetString("game/a.assetbundle", "ABCDEF");
   PlayerPrefs::SetString("ResourceVersion", "1.0.2");
   PlayerPrefs::SetString("ResourceVersion", "1.0.3");
+  PlayerPrefs::Save();
   ASSERT_EQ(PlayerPrefs::FilePath(), (dir_ / "PlayerPrefs.json").string());
-  std::ifstream in(PlayerPrefs::FilePath());
-  auto doc = nlohmann::json::parse(in);
+  auto doc = nlohmann::json::parse(std::ifstream(PlayerPrefs::FilePath()));
   EXPECT_EQ(doc["game/a.assetbundle"], "ABCDEF");
   EXPECT_EQ(doc["ResourceVersion"], "1.0.3");
   EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath() + ".tmp"));
@@ -53,34 +55,59 @@ TEST_F(PlayerPrefsTest, ValuesAreOnDiskAsJsonRightAfterTheyAreSet) {
   EXPECT_EQ(PlayerPrefs::GetString("ResourceVersion"), "1.0.3");
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("ResourceVersion"));
+  PlayerPrefs::Save();
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(PlayerPrefs::FilePath())), nlohmann::json::object());
+}
+
+TEST_F(PlayerPrefsTest, ChangesReachTheFileWithoutSave) {
+  PlayerPrefs::SetString("k", "soon");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool written = false;
+  while (!written && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(PlayerPrefs::FilePath());
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    written = !doc.is_discarded() && doc.is_object() && doc.value("k", "") == "soon";
+    if (!written) std::this_thread::yield();
+  }
+  EXPECT_TRUE(written);
 }
 
 TEST_F(PlayerPrefsTest, ChangesByAnotherWriterOfTheFileAreSeen) {
   PlayerPrefs::SetString("k", "mine");
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "mine");
   {
-    // What a restarted process (or another one) leaves behind.
-    std::ofstream out(PlayerPrefs::FilePath(), std::ios::trunc);
+    // What another process leaves behind: a new file in place of ours.
+    std::ofstream out(PlayerPrefs::FilePath() + ".other");
     out << R"({"k":"theirs"})";
   }
+  fs::rename(PlayerPrefs::FilePath() + ".other", PlayerPrefs::FilePath());
   EXPECT_EQ(PlayerPrefs::GetString("k"), "theirs");
 }
 
-TEST_F(PlayerPrefsTest, AnUnreadableStoreReadsEmptyAndIsReplacedOnTheNextWrite) {
+TEST_F(PlayerPrefsTest, AStoreLeftByAnEarlierRunIsReadOnFirstUse) {
   struct Case {
     const char* what;
     const char* content;
+    const char* value;  // what "k" reads
   } cases[] = {
-      {"truncated", R"({"k":"v")"},
-      {"not an object", R"(["k","v"])"},
-      {"binary", "\x01\x02\xff"},
+      {"a store", R"({"k":"theirs"})", "theirs"},
+      {"truncated", R"({"k":"v")", ""},
+      {"not an object", R"(["k","v"])", ""},
+      {"binary", "\x01\x02\xff", ""},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::create_directories(dir_);
-    std::ofstream(PlayerPrefs::FilePath(), std::ios::trunc) << c.content;
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "");
-    PlayerPrefs::SetString("k", "new");
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "new");
+    const fs::path dir = dir_ / std::to_string(n++);
+    fs::create_directories(dir);
+    std::ofstream(dir / "PlayerPrefs.json") << c.content;
+    Application::SetPersistentDataPath(dir.string());
+    EXPECT_EQ(PlayerPrefs::GetString("k"), c.value);
+    PlayerPrefs::SetString("k", "new");  // an unreadable store is replaced
+    PlayerPrefs::Save();
+    auto doc = nlohmann::json::parse(std::ifstream(dir / "PlayerPrefs.json"));
+    EXPECT_EQ(doc["k"], "new");
   }
 }
 

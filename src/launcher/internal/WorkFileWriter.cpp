@@ -1,0 +1,131 @@
+#include "launcher/internal/WorkFileWriter.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace Main::detail {
+
+WorkFileWriter::~WorkFileWriter() {
+  Close();
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    wake_.notify_all();
+    worker_.join();
+  }
+}
+
+bool WorkFileWriter::Open(const std::string& path, bool append, std::uint64_t existing) {
+  Close();
+  error_.clear();
+  digest_.clear();
+  file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (!file_) {
+    error_ = std::string("cannot open the work file: ") + std::strerror(errno);
+    return false;
+  }
+  path_ = path;
+  {
+    std::lock_guard guard(lock_);
+    md5_.Final();  // a fresh digest
+    failure_.clear();
+  }
+  if (append && existing > 0) Push(Job{Kind::HashExisting, {}, existing});
+  return true;
+}
+
+void WorkFileWriter::Append(const std::uint8_t* data, std::size_t size) {
+  if (!file_ || size == 0) return;
+  Push(Job{Kind::Write, std::vector<std::uint8_t>(data, data + size), 0});
+}
+
+void WorkFileWriter::Flush() {
+  if (file_) Push(Job{Kind::Flush, {}, 0});
+}
+
+void WorkFileWriter::Push(Job job) {
+  {
+    std::lock_guard guard(lock_);
+    jobs_.push_back(std::move(job));
+    if (!worker_.joinable()) worker_ = std::jthread([this](std::stop_token s) { Run(s); });
+  }
+  wake_.notify_one();
+}
+
+bool WorkFileWriter::Ready() {
+  std::lock_guard guard(lock_);
+  return jobs_.empty() && !busy_;
+}
+
+bool WorkFileWriter::Close() {
+  if (!file_) return error_.empty();
+  std::unique_lock guard(lock_);
+  idle_.wait(guard, [this] { return jobs_.empty() && !busy_; });
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  const auto digest = md5_.Final();
+  if (!failure_.empty())
+    error_ = failure_;
+  else if (!closed)
+    error_ = std::string("cannot write the work file: ") + std::strerror(errno);
+  digest_ = error_.empty() ? Net::Os::Md5::ToHex(digest, true) : std::string();
+  return error_.empty();
+}
+
+void WorkFileWriter::Run(std::stop_token stop) {
+  while (true) {
+    Job job;
+    {
+      std::unique_lock guard(lock_);
+      if (!wake_.wait(guard, stop, [this] { return !jobs_.empty(); })) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+    }
+    Do(job);
+    {
+      std::lock_guard guard(lock_);
+      busy_ = false;
+    }
+    idle_.notify_all();
+  }
+}
+
+void WorkFileWriter::Do(Job& job) {
+  if (!failure_.empty()) return;  // the file is already bad; Close reports it
+  try {
+    switch (job.kind) {
+      case Kind::Write:
+        if (std::fwrite(job.bytes.data(), 1, job.bytes.size(), file_) != job.bytes.size())
+          failure_ = std::string("cannot write the work file: ") + std::strerror(errno);
+        else
+          md5_.Update(job.bytes);
+        break;
+      case Kind::Flush:
+        if (std::fflush(file_) != 0)
+          failure_ = std::string("cannot flush the work file: ") + std::strerror(errno);
+        break;
+      case Kind::HashExisting: {
+        std::ifstream in(path_, std::ios::binary);
+        std::array<char, 64 * 1024> buffer{};
+        std::uint64_t left = job.length;
+        while (left > 0 && in) {
+          in.read(buffer.data(),
+                  static_cast<std::streamsize>(std::min<std::uint64_t>(left, buffer.size())));
+          const auto got = in.gcount();
+          if (got <= 0) break;
+          md5_.Update(std::span<const std::uint8_t>(
+              reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(got)));
+          left -= static_cast<std::uint64_t>(got);
+        }
+        if (left != 0) failure_ = "cannot read the work file back";
+        break;
+      }
+    }
+  } catch (const std::exception& e) {
+    failure_ = e.what();  // nothing leaves the worker; Close reports it
+  }
+}
+
+}  // namespace Main::detail
