@@ -67,13 +67,24 @@ void HotfixManager::Init() {
 void HotfixManager::OnCheckVersionComplete() {
   state_ = State::LoadingCode;
   std::weak_ptr<HotfixManager> self = weak_from_this();
-  CheckAndDownload(QuenzaConstDefine::HotfixAssetBundlePath, [self](const std::string& name) {
-    if (auto me = self.lock()) me->OnCodePackageReady(name);
-  });
+  try {
+    CheckAndDownload(
+        QuenzaConstDefine::HotfixAssetBundlePath,
+        [self](const std::string& name) {
+          if (auto me = self.lock()) me->OnCodePackageReady(name);
+        },
+        [self](const std::string&) {
+          if (auto me = self.lock()) me->Finish(false);
+        });
+  } catch (const std::exception& e) {
+    MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
+    Finish(false);
+  }
 }
 
 void HotfixManager::CheckAndDownload(const std::string& name,
-                                     std::function<void(const std::string&)> onComplete) {
+                                     std::function<void(const std::string&)> onComplete,
+                                     std::function<void(const std::string&)> onFail) {
   auto resources = MainEntry::ResourceManager();
   if (resources && resources->CheckVersionChangeSingle(name)) {
     MainEntry::Log(kResource, "资源没变化, 不用重新下载, url==" + name);
@@ -81,11 +92,9 @@ void HotfixManager::CheckAndDownload(const std::string& name,
     return;
   }
   MainEntry::Log(kResource, "资源有更新, 重新下载, url==" + name);
-  std::weak_ptr<HotfixManager> self = weak_from_this();
-  MainEntry::Download()->BeginDownloadSingle(name, nullptr, std::move(onComplete),
-                                             [self](const std::string&) {
-                                               if (auto me = self.lock()) me->Finish(false);
-                                             });
+  auto download = MainEntry::Download();
+  if (!download) throw Net::Rt::InvalidOperationException("no download manager");
+  download->BeginDownloadSingle(name, nullptr, std::move(onComplete), std::move(onFail));
 }
 
 void HotfixManager::LoadMetadataForAOTAssemblies() {
@@ -172,8 +181,10 @@ void HotfixManager::Refetch(const std::string& name) {
   }
   refetched_ = true;
   MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
+  auto download = MainEntry::Download();
+  if (!download) throw Net::Rt::InvalidOperationException("no download manager");
   std::weak_ptr<HotfixManager> self = weak_from_this();
-  MainEntry::Download()->BeginDownloadSingle(
+  download->BeginDownloadSingle(
       name, nullptr,
       [self](const std::string& n) {
         if (auto me = self.lock()) me->OnCodePackageReady(n);

@@ -55,8 +55,10 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   // the check.
   void Init();
   // Completes at once when the package is current; otherwise downloads it
-  // and completes when it has arrived.
-  void CheckAndDownload(const std::string& name, std::function<void(const std::string&)> onComplete);
+  // and completes when it has arrived. A download that fails (or a name the
+  // server does not list) reports to onFail, if given, with the name.
+  void CheckAndDownload(const std::string& name, std::function<void(const std::string&)> onComplete,
+                        std::function<void(const std::string&)> onFail = {});
   // Supplementary metadata of the list's modules from hotfixAb: a recorded
   // step that does nothing on this platform (native modules carry their
   // own); an asset missing from the package is skipped.
