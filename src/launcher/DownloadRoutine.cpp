@@ -269,8 +269,12 @@ void DownloadRoutine::Succeed() {
   m_DownloadLocalFilePath.clear();
   if (PlayerPrefs::HasKey(m_CurrFileUrl)) PlayerPrefs::DeleteKey(m_CurrFileUrl);
   detail::RecordDownloaded(m_CurrAssetBundleInfo);
+  // The callback may start this routine on the next package, replacing
+  // the callback and the name while it runs: call copies.
   auto self = shared_from_this();
-  if (m_OnComplete) m_OnComplete(m_CurrFileUrl, self);
+  const std::string name = m_CurrFileUrl;
+  const CompleteCallback complete = m_OnComplete;
+  if (complete) complete(name, self);
 }
 
 void DownloadRoutine::Failed(const std::string& url, const std::string& error,
@@ -283,7 +287,9 @@ void DownloadRoutine::Failed(const std::string& url, const std::string& error,
     MainEntry::LogError(Category::Resource, "下载失败, URL {0} Error= {1}", url, error);
     stopped_ = true;
     auto self = shared_from_this();
-    if (m_OnFail) m_OnFail(m_CurrFileUrl, self);
+    const std::string name = m_CurrFileUrl;
+    const CompleteCallback fail = m_OnFail;
+    if (fail) fail(name, self);
     return;
   }
   MainEntry::Log(Category::Resource, "下载文件URL {0} 出错, 正在进行重试, 当前重试次数{1}", url,

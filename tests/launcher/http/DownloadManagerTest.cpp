@@ -250,6 +250,23 @@ TEST_F(DownloadManagerTest, UnknownOrUnsafeNamesAreLoggedAndReportedAsFailures) 
   EXPECT_FALSE(fs::exists(folder_.Path() / "evil.bin"));
 }
 
+TEST_F(DownloadManagerTest, ACompletionMayStartTheNextDownloadOnTheSamePooledRoutine) {
+  const std::string first = PatternBytes(40000, 8), second = PatternBytes(50000, 9);
+  harness_.AddPackage("first.bin", first);
+  harness_.AddPackage("second.bin", second);
+  std::vector<std::string> done;
+  harness_.Manager().BeginDownloadSingle("first.bin", nullptr, [&](const std::string& name) {
+    done.push_back(name);
+    // The finished routine is back in the pool: this takes it again.
+    harness_.Manager().BeginDownloadSingle("second.bin", nullptr,
+                                           [&](const std::string& n) { done.push_back(n); });
+  });
+  ASSERT_TRUE(harness_.RunUntil([&] { return done.size() == 2; }));
+  EXPECT_EQ(done, (std::vector<std::string>{"first.bin", "second.bin"}));
+  EXPECT_EQ(ReadFile(harness_.Target("first.bin")), first);
+  EXPECT_EQ(ReadFile(harness_.Target("second.bin")), second);
+}
+
 struct Batch {
   int completed = 0;
   int failed = 0;
