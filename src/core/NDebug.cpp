@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ConsoleDebug.h"
+#include "core/internal/LogFileMode.h"
 #include "platform/runtime/Clock.h"
 
 namespace Net::Event {
@@ -187,5 +188,9 @@ std::int32_t NDebug::LogErrorMax() { return State().errorMax; }
 void NDebug::LogErrorMax(std::int32_t value) { State().errorMax = value; }
 std::int32_t NDebug::LogOutputMax() { return State().outputMax; }
 void NDebug::LogOutputMax(std::int32_t value) { State().outputMax = value; }
+
+WriteLogMode NDebug::WriteFileMode() { return detail::LogFileMode::Instance().Mode(); }
+void NDebug::WriteFileMode(WriteLogMode value) { detail::LogFileMode::Instance().Mode(value); }
+bool NDebug::CreateLogFile() { return detail::LogFileMode::Instance().CreateLogFile(); }
 
 }  // namespace Net::Event

@@ -8,6 +8,10 @@
 // progress keeps the list it started with while others bind and unbind, and
 // no lock is held while a handler runs. A handler that throws throws out of
 // the log call.
+//
+// The log file mode (WriteFileMode) keeps a dated file open under the
+// configuration path, replaced at each local midnight by the "CreateLogFile"
+// event of the event thread.
 #pragma once
 
 #include <concepts>
@@ -21,6 +25,7 @@
 #include "core/Delegate.h"
 #include "core/IDebug.h"
 #include "core/LogType.h"
+#include "core/WriteLogMode.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -99,6 +104,12 @@ class NDebug {
   static std::int32_t LogOutputMax();
   static void LogOutputMax(std::int32_t value);
 
+  // Any mode but None opens a dated log file at once and registers the
+  // "CreateLogFile" event that replaces it at each local midnight; None
+  // closes it and removes the event.
+  static WriteLogMode WriteFileMode();
+  static void WriteFileMode(WriteLogMode value);
+
  private:
   static std::string TextOf(std::nullptr_t) { return {}; }
   template <typename T>
@@ -108,6 +119,9 @@ class NDebug {
     else
       return Rt::FormatNoThrow("{0}", message);
   }
+
+  // Makes the log file for the local time now; always true.
+  static bool CreateLogFile();
 };
 
 }  // namespace Net::Event

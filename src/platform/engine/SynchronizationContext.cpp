@@ -1,8 +1,7 @@
 #include "platform/engine/SynchronizationContext.h"
 
-#include <thread>
-
 #include "platform/engine/Debug.h"
+#include "platform/runtime/ThreadPool.h"
 
 namespace VentorEngine {
 namespace {
@@ -17,7 +16,7 @@ void SynchronizationContext::Send(SendOrPostCallback callback) {
 
 void SynchronizationContext::Post(SendOrPostCallback callback) {
   if (!callback) return;
-  std::thread([callback = std::move(callback)] {
+  Net::Rt::ThreadPool::Shared().Post([callback = std::move(callback)] {
     try {
       callback();
     } catch (const std::exception& e) {
@@ -25,7 +24,7 @@ void SynchronizationContext::Post(SendOrPostCallback callback) {
     } catch (...) {
       Debug::LogError("Unknown exception in a posted callback.");
     }
-  }).detach();
+  });
 }
 
 std::shared_ptr<SynchronizationContext> SynchronizationContext::Current() {

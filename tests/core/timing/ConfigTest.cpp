@@ -11,12 +11,14 @@
 #include <string>
 #include <thread>
 
+#include "core/ThreadManager.h"
 #include "core/VentorSynchronizationContext.h"
 #include "core/internal/ConfigReset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
 #include "support/LogRecorder.h"
 #include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -171,19 +173,26 @@ TEST_F(ConfigTest, FoldersComeFromTheEngine) {
 
 class VentorSynchronizationContextTest : public ::testing::Test {
  protected:
-  // The engine's main thread is this one, with its dispatcher.
-  void SetUp() override { VentorEngine::EngineHost::Start(); }
+  // The engine's main thread is this one, with its dispatcher. Start-up
+  // also starts the event thread, with its settings in a folder of ours.
+  void SetUp() override {
+    Application::SetConfigPath(folder_.Path());
+    Net::Config::detail::ResetConfig();
+    VentorEngine::EngineHost::Start();
+  }
+  void TearDown() override {
+    Net::System::ThreadManager::Stop();
+    Net::System::ThreadManager::IsRuning(false);
+    Net::Config::detail::ResetConfig();
+    Application::SetConfigPath("");
+  }
 
   template <typename Condition>
   static bool PumpUntil(Condition done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      VentorEngine::EngineHost::MainDispatcher()->Pump();
-      std::this_thread::yield();
-    }
-    return true;
+    return Net::Test::WaitUntil(done, [] { VentorEngine::EngineHost::MainDispatcher()->Pump(); });
   }
+
+  TempFolder folder_;
 };
 
 TEST_F(VentorSynchronizationContextTest, GetOnTheMainThreadRunsAtOnce) {

@@ -1,0 +1,188 @@
+#include "core/ThreadManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/EventManager.h"
+#include "core/EventSystem.h"
+#include "core/PlayerLoopRunner.h"
+#include "core/internal/ConfigReset.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineHost.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/runtime/NamedThread.h"
+#include "support/LogRecorder.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
+
+namespace Net::System {
+
+// Reaches the start-up entries that only the engine calls.
+struct ThreadManagerAccess {
+  static void Start() { ThreadManager::Start(); }
+};
+
+}  // namespace Net::System
+
+namespace {
+
+using Net::System::ThreadManager;
+using Net::System::ThreadManagerAccess;
+using Net::Test::LogRecorder;
+using Net::Test::TempFolder;
+using VentorEngine::Application;
+using VentorEngine::EngineHost;
+using VentorEngine::PlayerLoop;
+
+template <typename Condition>
+bool WaitFor(Condition done) {
+  return Net::Test::WaitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+}
+
+class ThreadManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application::SetConfigPath(folder_.Path());
+    Net::Config::detail::ResetConfig();
+    ThreadManager::Stop();
+    ThreadManager::IsRuning(false);
+    // Float due times are exact while the clock is small.
+    ThreadManager::Event().time = 0;
+  }
+  void TearDown() override {
+    ThreadManager::Stop();
+    ThreadManager::IsRuning(false);
+    PlayerLoop::SetPlayerLoop(PlayerLoop::GetDefaultPlayerLoop());
+    Net::Config::detail::ResetConfig();
+    Application::SetConfigPath("");
+  }
+  void WriteConfig(bool mainThreadTick) {
+    std::ofstream(folder_.Path() + "/network.config")
+        << "mainThreadTick=" << (mainThreadTick ? "True" : "False") << "\n";
+  }
+  static int RunnerSteps() {
+    int steps = 0;
+    for (const auto& system : PlayerLoop::GetCurrentPlayerLoop().subSystemList)
+      if (system.type == std::type_index(typeid(Net::Event::PlayerLoopRunner))) ++steps;
+    return steps;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(ThreadManagerTest, ThreadModeStartsTheNamedEventThread) {
+  WriteConfig(false);
+  EngineHost::Start();
+  EXPECT_TRUE(ThreadManager::IsRuning());
+  EXPECT_NE(ThreadManager::MainThread(), std::thread::id());
+  EXPECT_TRUE(Net::Rt::NamedThread::Exists("事件线程"));
+  EXPECT_EQ(RunnerSteps(), 0);
+
+  std::atomic<bool> ran{false};
+  std::thread::id ranOn;
+  ThreadManager::Invoke([&] {
+    ranOn = std::this_thread::get_id();
+    ran = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return ran.load(); }));
+  EXPECT_EQ(ranOn, ThreadManager::MainThread());
+}
+
+TEST_F(ThreadManagerTest, StopEndsTheEventThreadWithAWarning) {
+  WriteConfig(false);
+  EngineHost::Start();
+  ASSERT_TRUE(Net::Rt::NamedThread::Exists("事件线程"));
+  LogRecorder recorder;
+  ThreadManager::Stop();
+  EXPECT_EQ(ThreadManager::MainThread(), std::thread::id());
+  EXPECT_FALSE(Net::Rt::NamedThread::Exists("事件线程"));
+  EXPECT_EQ(recorder.CountStartingWith("事件线程:"), 1);
+}
+
+TEST_F(ThreadManagerTest, PlayerLoopModeRunsEventsOnTheMainThreadEachFrame) {
+  WriteConfig(true);
+  EngineHost::Start();
+  EXPECT_FALSE(ThreadManager::IsRuning());
+  EXPECT_EQ(ThreadManager::MainThread(), std::thread::id());
+  EXPECT_FALSE(Net::Rt::NamedThread::Exists("事件线程"));
+  EXPECT_EQ(RunnerSteps(), 1);
+  ThreadManagerAccess::Start();  // does nothing in this mode
+  EXPECT_FALSE(Net::Rt::NamedThread::Exists("事件线程"));
+
+  std::thread::id ranOn;
+  int runs = 0;
+  ThreadManager::Invoke([&] {
+    ranOn = std::this_thread::get_id();
+    ++runs;
+  });
+  EXPECT_EQ(runs, 0);
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(ThreadManagerTest, StopWithoutAnEventThreadLeavesTheEventsAlone) {
+  ThreadManager::Stop();
+  int id = ThreadManager::Invoke("waiting", 60.0f, [] { return true; }, true);
+  auto event = ThreadManager::Event().GetEvent(id);
+  event->complete = false;
+  ThreadManager::Stop();
+  EXPECT_FALSE(event->complete);
+  ThreadManager::Event().RemoveEvent(id);
+}
+
+TEST_F(ThreadManagerTest, InvokeFormsForwardToTheScheduler) {
+  auto& timer = ThreadManager::Event();
+  EXPECT_EQ(&Net::System::EventManager::Event(), &timer);
+  const std::uint64_t clock = timer.time;
+  struct Case {
+    const char* label;
+    int id;
+    const char* name;
+    std::uint64_t timeMax;
+    std::uint64_t due;
+  };
+  const Case cases[] = {
+      {"named milliseconds", ThreadManager::Invoke("CheckOnLinePlayers", 600000, [] { return true; }),
+       "CheckOnLinePlayers", 600000, clock + 600000},
+      {"named every pass", ThreadManager::Invoke("SyncVarHandler", [] { return true; }),
+       "SyncVarHandler", 0, clock},
+      {"named seconds", ThreadManager::Invoke("NetworkFlowHandler", 1.0f, [] { return true; }),
+       "NetworkFlowHandler", 1000, clock + 1000},
+      {"unnamed seconds", ThreadManager::Invoke(2.0f, [] { return true; }), "", 2000,
+       clock + 2000},
+      {"unnamed every pass", ThreadManager::Invoke([] { return true; }), "", 0, clock},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto event = timer.GetEvent(c.id);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->ToString(), c.name);
+    EXPECT_EQ(event->timeMax, c.timeMax);
+    EXPECT_EQ(event->time, c.due);
+    EXPECT_TRUE(event->ptr3);
+    timer.RemoveEvent(c.id);
+  }
+  int once = ThreadManager::Invoke([] {});
+  EXPECT_TRUE(timer.GetEvent(once)->ptr1);
+  timer.RemoveEvent(once);
+}
+
+TEST_F(ThreadManagerTest, EventSystemTakesMilliseconds) {
+  auto& timer = ThreadManager::Event();
+  const std::uint64_t clock = timer.time;
+  int a = Net::Event::EventSystem::AddEvent(250, [] {});
+  int b = Net::Event::EventSystem::AddEvent(40, [](const Net::Rt::Object&) { return true; }, {});
+  EXPECT_EQ(timer.GetEvent(a)->time, clock + 250);
+  EXPECT_EQ(timer.GetEvent(b)->timeMax, 40u);
+  Net::Event::EventSystem::RemoveEvent(a);
+  Net::Event::EventSystem::RemoveEvent(b);
+  EXPECT_TRUE(timer.GetEvent(a)->isRemove);
+}
+
+}  // namespace
