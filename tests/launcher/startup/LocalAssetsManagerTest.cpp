@@ -29,7 +29,12 @@ class LocalAssetsManagerTest : public ::testing::Test {
     std::filesystem::create_directories(root_);
     VentorEngine::Application::SetPersistentDataPath(root_.string());
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override {
+    // The preferences are written in the background: let them land first.
+    VentorEngine::PlayerPrefs::Save();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
 
   std::filesystem::path root_;
 };

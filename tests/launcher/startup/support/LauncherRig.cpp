@@ -72,6 +72,11 @@ LauncherRig::~LauncherRig() {
   EndRun();
   server_->Stop();
   log_.reset();
+  // The preferences are written in the background: let them land first.
+  try {
+    VentorEngine::PlayerPrefs::Save();
+  } catch (const std::exception&) {
+  }
   std::error_code ec;
   fs::remove_all(root_, ec);
 }
