@@ -10,6 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+// cpp-httplib comes as a library built without ThreadSanitizer, which then
+// misreads the hand-over of buffers between its worker threads; races inside
+// it are not ours to find. (Only binaries with this server are affected.)
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+
 namespace Main::Testing {
 namespace {
 
