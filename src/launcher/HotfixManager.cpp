@@ -139,7 +139,7 @@ bool HotfixManager::LoadCode(const std::string& name) {
                                         entry->MD5))
     package = VentorEngine::AssetBundle::LoadFromMemory(std::move(*bytes));
   if (!package) {
-    Refetch(name);
+    Refetch(name, /*missing=*/!bytes.has_value());
     return false;
   }
 
@@ -164,7 +164,7 @@ bool HotfixManager::LoadCode(const std::string& name) {
   return true;
 }
 
-void HotfixManager::Refetch(const std::string& name) {
+void HotfixManager::Refetch(const std::string& name, bool missing) {
   // A package that failed its checks never stays where a start would load it.
   const auto resources = MainEntry::ResourceManager();
   try {
@@ -175,12 +175,17 @@ void HotfixManager::Refetch(const std::string& name) {
     return;
   }
   if (refetched_) {
-    MainEntry::LogError(kResource, "代码包校验失败, 停止加载, url==" + name);
+    MainEntry::LogError(kResource, missing ? "无效资源包=>" + name : "代码包校验失败, 停止加载, url==" + name);
     Finish(false);
     return;
   }
   refetched_ = true;
-  MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
+  // Current by version but not in the writable area (the packaged copy
+  // matched the server): an ordinary download, not a failed check.
+  if (missing)
+    MainEntry::Log(kResource, "资源有更新, 重新下载, url==" + name);
+  else
+    MainEntry::LogError(kResource, "代码包校验失败, 重新下载, url==" + name);
   auto download = MainEntry::Download();
   if (!download) throw Net::Rt::InvalidOperationException("no download manager");
   std::weak_ptr<HotfixManager> self = weak_from_this();

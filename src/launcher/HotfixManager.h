@@ -77,7 +77,8 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   void OnCheckVersionComplete();
   void OnCodePackageReady(const std::string& name);
   bool LoadCode(const std::string& name);
-  void Refetch(const std::string& name);
+  // Deletes the package and fetches it once more; the second time, stops.
+  void Refetch(const std::string& name, bool missing);
   void Finish(bool started);
 
   State state_ = State::Idle;

@@ -244,6 +244,9 @@ TEST_F(StartupTest, MissingInstalledCodePackageIsFetched) {
   EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 1);
   EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 0);
   EXPECT_TRUE(rig.PersistentExists(kCode));
+  EXPECT_TRUE(rig.Log().Contains(
+      LogType::Log, "资源有更新, 重新下载, url==game/download/hotfix.assetbundle"));
+  EXPECT_TRUE(rig.Log().Texts(LogType::Error).empty());
 }
 
 TEST_F(StartupTest, CodePackageWithoutItsModulesOrEntryStops) {
