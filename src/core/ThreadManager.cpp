@@ -11,6 +11,7 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/RuntimeInitializeOnLoad.h"
 #include "platform/runtime/NamedThread.h"
+#include "platform/runtime/ThreadPool.h"
 
 namespace Net::System {
 
@@ -76,13 +77,19 @@ void ThreadManager::Start() {
   if (Config::Config::MainThreadTick()) return;
   Stop();
   State& state = Shared();
+  // The pool the thread hands work to must outlive the exit hook below.
+  Rt::ThreadPool::Shared();
+  {
+    std::lock_guard guard(state.threadLock);
+    state.thread = Rt::NamedThread("事件线程", [](std::stop_token stop) {
+      ThreadManagerAccess::Execute(std::move(stop));
+    });
+    state.threadId = state.thread.Id();
+  }
+  // Registered after everything the thread uses exists, so at exit the
+  // thread ends before any of it is torn down: it never keeps the process
+  // alive, and never outlives what it touches.
   std::call_once(state.exitHook, [] { std::atexit(StopAtExit); });
-  std::lock_guard guard(state.threadLock);
-  // Ended by Stop, or at exit: it never keeps the process alive.
-  state.thread = Rt::NamedThread("事件线程", [](std::stop_token stop) {
-    ThreadManagerAccess::Execute(std::move(stop));
-  });
-  state.threadId = state.thread.Id();
 }
 
 void ThreadManager::Stop() {

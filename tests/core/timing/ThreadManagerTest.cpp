@@ -104,6 +104,21 @@ TEST_F(ThreadManagerTest, StopEndsTheEventThreadWithAWarning) {
   EXPECT_EQ(recorder.CountStartingWith("事件线程:"), 1);
 }
 
+TEST_F(ThreadManagerTest, TheProcessExitsCleanlyWithTheEventThreadRunning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WriteConfig(false);
+        EngineHost::Start();
+        // Work on the pool while the process goes down.
+        static std::atomic<int> runs{0};
+        ThreadManager::Invoke("busy", 0, [] { return ++runs > 0; }, true);
+        if (!WaitFor([] { return runs >= 3; })) std::exit(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ThreadManagerTest, PlayerLoopModeRunsEventsOnTheMainThreadEachFrame) {
   WriteConfig(true);
   EngineHost::Start();
