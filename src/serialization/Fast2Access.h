@@ -1,0 +1,68 @@
+// Fast2Access: how generated bindings reach the members they write and read,
+// whatever C++ form a member has. A described member of type X may be held
+// as X itself or through a std::shared_ptr<X> (the runtime's convention for
+// arrays and class instances that can be null); the generated source is the
+// same for both:
+//   IsNull(m)     a shared pointer that holds nothing; never a plain value
+//   Deref(m)      the value itself
+//   Assign(m, v)  stores a value read back (a new object for a pointer)
+// WriteStruct writes a structure member and keeps it only when its binding
+// wrote a field: a structure is present exactly when one of its own fields
+// is, so a value close to zero (a short framework Vector3, which its loose
+// equality calls zero) is never dropped.
+//
+// Stateless; any thread. The segment belongs to the caller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/Segment.h"
+
+namespace Net::Serialize {
+
+struct Fast2Access {
+  template <typename T>
+  static bool IsNull(const T&) {
+    return false;
+  }
+  template <typename T>
+  static bool IsNull(const std::shared_ptr<T>& member) {
+    return member == nullptr;
+  }
+
+  template <typename T>
+  static const T& Deref(const T& member) {
+    return member;
+  }
+  // REQUIRES: !IsNull(member).
+  template <typename T>
+  static const T& Deref(const std::shared_ptr<T>& member) {
+    return *member;
+  }
+
+  template <typename M, typename V>
+  static void Assign(M& member, V&& value) {
+    member = std::forward<V>(value);
+  }
+  template <typename T, typename V>
+  static void Assign(std::shared_ptr<T>& member, V&& value) {
+    member = std::make_shared<T>(std::forward<V>(value));
+  }
+
+  // Writes the structure through bind at Position; when every byte written
+  // is zero (the record's mask of a value with no field present) Position
+  // goes back and false is returned.
+  template <typename Bind, typename S>
+  static bool WriteStruct(const Bind& bind, const S& value, System::Segment& stream) {
+    const std::int32_t start = stream.Position;
+    bind.Write(value, stream);
+    for (std::int32_t i = start; i < stream.Position; ++i)
+      if (stream[i] != 0) return true;
+    stream.Position = start;
+    return false;
+  }
+};
+
+}  // namespace Net::Serialize

@@ -1,0 +1,216 @@
+#include "serialization/Fast2Compiler.h"
+
+#include <fcntl.h>
+#include <link.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <regex>
+#include <sstream>
+
+#include "platform/runtime/Exceptions.h"
+
+extern char** environ;
+
+namespace Net::Serialize {
+namespace {
+
+std::mutex& SettingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+Fast2Compiler::Settings& SharedSettings() {
+  static Fast2Compiler::Settings settings;
+  return settings;
+}
+
+bool HasControl(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+void CheckCompiler(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || path.front() != '/' || HasControl(path) || ::stat(path.c_str(), &st) != 0 ||
+      !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+    throw Rt::ArgumentException("not an executable compiler: " + path, "compiler");
+}
+
+void CheckIncludeDirectory(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || path.front() != '/' || HasControl(path) ||
+      !std::filesystem::is_directory(path, ec))
+    throw Rt::ArgumentException("not an include folder: " + path, "includeDirectories");
+}
+
+// The libraries the process has loaded (its references), each once: named
+// files that exist, leaving out the C library itself, editor libraries and
+// package caches.
+std::vector<std::string> LoadedLibraries() {
+  std::vector<std::string> found;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& list = *static_cast<std::vector<std::string>*>(data);
+        const std::string path = info->dlpi_name ? info->dlpi_name : "";
+        const std::string name = std::filesystem::path(path).filename().string();
+        std::error_code ec;
+        if (path.empty() || path.front() != '/' || name.find("Editor") != std::string::npos ||
+            name.find("libc.so") != std::string::npos ||
+            path.find("PackageCache") != std::string::npos ||
+            !std::filesystem::is_regular_file(path, ec))
+          return 0;
+        for (const auto& p : list)
+          if (p == path) return 0;
+        list.push_back(path);
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+std::vector<std::string> ErrorLines(const std::string& output) {
+  std::vector<std::string> all;
+  std::vector<std::string> errors;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    all.push_back(line);
+    if (line.find("error:") != std::string::npos ||
+        line.find("undefined reference") != std::string::npos)
+      errors.push_back(line);
+  }
+  return errors.empty() ? all : errors;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void Fast2Compiler::ValidateOption(std::string_view option) {
+  static const std::regex kAccepted(
+      "-std=(c|gnu)\\+\\+(98|03|11|14|17|20|23|2a|2b)"
+      "|-O[0-3sg]?|-g[0-3]?|-w|-pthread"
+      "|-W[a-z][a-z0-9-]*(=[a-z0-9]+)?"
+      "|-D[A-Za-z_][A-Za-z0-9_]*(=[A-Za-z0-9_.]*)?|-U[A-Za-z_][A-Za-z0-9_]*"
+      "|-f(no-)?sanitize(-recover)?=[a-z,]+|-fno-omit-frame-pointer|-fPIC"
+      "|-ffp-contract=(off|on)");
+  if (!std::regex_match(option.begin(), option.end(), kAccepted))
+    throw Rt::ArgumentException("compiler option not accepted: " + std::string(option), "options");
+}
+
+void Fast2Compiler::Configure(Settings settings) {
+  CheckCompiler(settings.compiler);
+  for (const auto& dir : settings.includeDirectories) CheckIncludeDirectory(dir);
+  for (const auto& option : settings.options) ValidateOption(option);
+  std::lock_guard lock(SettingsLock());
+  SharedSettings() = std::move(settings);
+}
+
+Fast2Compiler::Settings Fast2Compiler::Current() {
+  std::lock_guard lock(SettingsLock());
+  return SharedSettings();
+}
+
+Fast2Compiler::Fast2Compiler() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "net-bindings-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw Rt::IOException("cannot make a build folder: " + std::string(std::strerror(errno)));
+  folder_ = pattern;
+}
+
+Fast2Compiler::~Fast2Compiler() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+void Fast2Compiler::WriteFile(std::string_view name, std::string_view text) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == ".." ||
+      HasControl(name))
+    throw Rt::ArgumentException("not a plain file name: " + std::string(name), "name");
+  const std::string path = folder_ + "/" + std::string(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw Rt::IOException("cannot write " + path);
+}
+
+bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_view languageOption) {
+  ValidateOption(languageOption);
+  const Settings settings = Current();
+  CheckCompiler(settings.compiler);
+  errors_.clear();
+  image_.clear();
+
+  const std::string library = folder_ + "/bindings.so";
+  const std::string log = folder_ + "/compile.log";
+  std::vector<std::string> args = {settings.compiler, std::string(languageOption), "-shared",
+                                   "-fPIC", "-ffp-contract=off"};
+  for (const auto& option : settings.options) args.push_back(option);
+  for (const auto& dir : settings.includeDirectories) args.push_back("-I" + dir);
+  args.push_back("-o");
+  args.push_back(library);
+  for (const auto& unit : units) {
+    if (unit.empty() || unit.find('/') != std::string::npos || unit.front() == '-')
+      throw Rt::ArgumentException("not a unit of the folder: " + unit, "units");
+    args.push_back(folder_ + "/" + unit);
+  }
+  for (auto& reference : LoadedLibraries()) args.push_back(std::move(reference));
+
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    errors_.push_back("cannot start " + settings.compiler + ": " + std::strerror(spawned));
+    return false;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      errors_.push_back("lost the compiler: " + std::string(std::strerror(errno)));
+      return false;
+    }
+  }
+  const std::string output = ReadText(log);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    errors_ = ErrorLines(output);
+    if (errors_.empty()) errors_.push_back("the compiler failed with status " + std::to_string(status));
+    return false;
+  }
+  const std::string bytes = ReadText(library);
+  image_.assign(bytes.begin(), bytes.end());
+  if (image_.empty()) {
+    errors_.push_back("the compiler wrote no library");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Net::Serialize
