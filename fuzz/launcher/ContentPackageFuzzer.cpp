@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.maxPackageBytes = 1 << 20;
   limits.maxAssets = 1024;
   try {
-    auto bundle = VentorEngine::AssetBundle::Parse(std::vector<std::uint8_t>(data, data + size),
-                                                   limits);
+    auto bundle =
+        VentorEngine::AssetBundle::Parse(std::vector<std::uint8_t>(data, data + size), limits);
     std::size_t total = 0;
     for (const auto& name : bundle->GetAllAssetNames()) {
       auto asset = bundle->LoadAsset(name);

@@ -19,17 +19,18 @@ void FormCheckVersion::Start() {
   if (subscribed_) return;
   subscribed_ = true;
   if (auto resources = Main::MainEntry::ResourceManager()) {
-    beginToken_ = resources->CheckVersionBeginDownload.Add([this] { OnCheckVersionBeginDownload(); });
-    updateToken_ =
-        resources->CheckVersionDownloadUpdate.Add([this](BaseParams* p) { OnCheckVersionDownloadUpdate(p); });
+    beginToken_ =
+        resources->CheckVersionBeginDownload.Add([this] { OnCheckVersionBeginDownload(); });
+    updateToken_ = resources->CheckVersionDownloadUpdate.Add(
+        [this](BaseParams* p) { OnCheckVersionDownloadUpdate(p); });
     completeToken_ =
         resources->CheckVersionDownloadComplete.Add([this] { OnCheckVersionDownloadComplete(); });
   }
   if (auto data = Main::MainEntry::Data()) {
-    data->AddEventListener(EventName::PreloadBegin,
-                           CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadBegin));
-    data->AddEventListener(EventName::PreloadUpdate,
-                           CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadUpdate));
+    data->AddEventListener(EventName::PreloadBegin, CommonEvent::OnActionHandler::Bind(
+                                                        this, &FormCheckVersion::OnPreloadBegin));
+    data->AddEventListener(EventName::PreloadUpdate, CommonEvent::OnActionHandler::Bind(
+                                                         this, &FormCheckVersion::OnPreloadUpdate));
     data->AddEventListener(
         EventName::PreloadComplete,
         CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadComplete));
@@ -45,8 +46,9 @@ void FormCheckVersion::OnDestroy() {
     resources->CheckVersionDownloadComplete.Remove(completeToken_);
   }
   if (auto data = Main::MainEntry::Data()) {
-    data->RemoveEventListener(EventName::PreloadBegin,
-                              CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadBegin));
+    data->RemoveEventListener(
+        EventName::PreloadBegin,
+        CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadBegin));
     data->RemoveEventListener(
         EventName::PreloadUpdate,
         CommonEvent::OnActionHandler::Bind(this, &FormCheckVersion::OnPreloadUpdate));
@@ -61,9 +63,9 @@ void FormCheckVersion::OnCheckVersionDownloadUpdate(BaseParams* params) {
   txtTip.text = Net::Rt::FormatNoThrow("正在下载{0}/{1}", params->IntParam1, params->IntParam2);
   // A batch never reports a total of 0; should one come, show no progress
   // rather than a NaN bar.
-  scrollbar.size = params->IntParam2 == 0
-                       ? 0.0f
-                       : static_cast<float>(params->IntParam1) / static_cast<float>(params->IntParam2);
+  scrollbar.size = params->IntParam2 == 0 ? 0.0f
+                                          : static_cast<float>(params->IntParam1) /
+                                                static_cast<float>(params->IntParam2);
 }
 
 void FormCheckVersion::OnPreloadUpdate(const Net::Rt::Object& userData) {

@@ -102,8 +102,8 @@ void HotfixManager::LoadMetadataForAOTAssemblies() {
   for (const auto& name : AOTMetaAssemblyNames()) {
     const auto asset = package ? package->LoadAsset(name + ".bytes") : nullptr;
     if (asset)
-      Net::Os::CodeModule::LoadMetadataForBuiltInModule(name, asset->bytes(),
-                                                        Net::Os::CodeModule::MetadataMode::SuperSet);
+      Net::Os::CodeModule::LoadMetadataForBuiltInModule(
+          name, asset->bytes(), Net::Os::CodeModule::MetadataMode::SuperSet);
   }
   MainEntry::Log(kResource, "补充元数据Dll加载完毕==" + JsonHelper::ToJson(AOTMetaAssemblyNames()));
 }
@@ -135,8 +135,8 @@ bool HotfixManager::LoadCode(const std::string& name) {
     bytes.reset();
   }
   std::shared_ptr<VentorEngine::AssetBundle> package;
-  if (bytes && detail::EqualsIgnoreCase(Net::Os::Md5::ToHex(Net::Os::Md5::Hash(*bytes), true),
-                                        entry->MD5))
+  if (bytes &&
+      detail::EqualsIgnoreCase(Net::Os::Md5::ToHex(Net::Os::Md5::Hash(*bytes), true), entry->MD5))
     package = VentorEngine::AssetBundle::LoadFromMemory(std::move(*bytes));
   if (!package) {
     Refetch(name, /*missing=*/!bytes.has_value());
@@ -175,7 +175,8 @@ void HotfixManager::Refetch(const std::string& name, bool missing) {
     return;
   }
   if (refetched_) {
-    MainEntry::LogError(kResource, missing ? "无效资源包=>" + name : "代码包校验失败, 停止加载, url==" + name);
+    MainEntry::LogError(kResource,
+                        missing ? "无效资源包=>" + name : "代码包校验失败, 停止加载, url==" + name);
     Finish(false);
     return;
   }

@@ -45,7 +45,8 @@ bool LocalAssetsManager::GetVersionFileExists() const {
 std::optional<std::vector<std::uint8_t>> LocalAssetsManager::GetFileBuffer(
     std::string_view relativePath) const {
   if (!IsSafeRelativePath(relativePath)) return std::nullopt;
-  return IOUtil::GetFileBuffer(JoinSafe(VentorEngine::Application::persistentDataPath(), relativePath));
+  return IOUtil::GetFileBuffer(
+      JoinSafe(VentorEngine::Application::persistentDataPath(), relativePath));
 }
 
 bool LocalAssetsManager::CheckFileExists(std::string_view relativePath) const {

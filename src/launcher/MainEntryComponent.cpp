@@ -28,10 +28,12 @@ void MainEntryComponent::Awake() {
   MainEntry::Instance(this);
   VentorEngine::Screen::sleepTimeout(VentorEngine::Screen::SleepTimeout::NeverSleep);
   MainEntry::CurrDeviceGrade(m_CurrDeviceGrade);
-  MainEntry::ParamsSettings(m_ParamsSettings ? m_ParamsSettings
-                                             : std::make_shared<::ParamsSettings>(::ParamsSettings::Default()));
+  MainEntry::ParamsSettings(m_ParamsSettings
+                                ? m_ParamsSettings
+                                : std::make_shared<::ParamsSettings>(::ParamsSettings::Default()));
   const auto settings = MainEntry::ParamsSettings();
-  MainEntry::HttpRetry(settings->GetGradeParamData(QuenzaConstDefine::Http_Retry, m_CurrDeviceGrade));
+  MainEntry::HttpRetry(
+      settings->GetGradeParamData(QuenzaConstDefine::Http_Retry, m_CurrDeviceGrade));
   MainEntry::HttpRetryInterval(
       settings->GetGradeParamData(QuenzaConstDefine::Http_RetryInterval, m_CurrDeviceGrade));
 
@@ -54,7 +56,8 @@ void MainEntryComponent::OnApplicationQuit() {
   if (auto download = MainEntry::Download()) download->Dispose();
 }
 
-VentorEngine::RoutineRunner::Handle MainEntryComponent::StartCoroutine(VentorEngine::Routine routine) {
+VentorEngine::RoutineRunner::Handle MainEntryComponent::StartCoroutine(
+    VentorEngine::Routine routine) {
   return routines_.StartCoroutine(std::move(routine));
 }
 

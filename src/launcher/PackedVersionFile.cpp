@@ -19,8 +19,8 @@ constexpr std::size_t kPackageRecordMin = 2 + 2 + 8 + 1 + 1;
 // The managed runtime's white space, as String.Trim removes it.
 bool IsWhiteSpace(char16_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 std::string Trim(const std::string& text) {
@@ -35,8 +35,7 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 VersionDictionary PackedVersionFile::Parse(std::span<const std::uint8_t> bytes,
-                                           std::string& version,
-                                           std::size_t maxInflatedBytes) {
+                                           std::string& version, std::size_t maxInflatedBytes) {
   std::vector<std::uint8_t> records;
   try {
     records = ZlibHelper::DeCompressBytes(bytes, maxInflatedBytes);

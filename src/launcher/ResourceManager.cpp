@@ -88,10 +88,11 @@ void ResourceManager::Fail() {
 // Step 1: the packaged version file.
 void ResourceManager::InitStreamingAssetsBundleInfo() {
   std::weak_ptr<ResourceManager> self = weak_from_this();
-  StreamingAssetsManager->ReadAssetBundleAsync(
-      QuenzaConstDefine::VersionFileName, [self](const std::vector<std::uint8_t>* bytes) {
-        if (auto me = self.lock()) me->OnReadStreamingAssets(bytes);
-      });
+  StreamingAssetsManager->ReadAssetBundleAsync(QuenzaConstDefine::VersionFileName,
+                                               [self](const std::vector<std::uint8_t>* bytes) {
+                                                 if (auto me = self.lock())
+                                                   me->OnReadStreamingAssets(bytes);
+                                               });
 }
 
 // Step 2.

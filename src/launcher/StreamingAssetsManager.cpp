@@ -33,7 +33,8 @@ std::string FileUri(const std::filesystem::path& path) {
   return uri;
 }
 
-VentorEngine::Routine ReadRoutine(std::string uri, StreamingAssetsManager::ReadComplete onComplete) {
+VentorEngine::Routine ReadRoutine(std::string uri,
+                                  StreamingAssetsManager::ReadComplete onComplete) {
   // The request is released on every way out of the routine, an error
   // raised by the completion included.
   std::unique_ptr<VentorWebRequest> request = VentorWebRequest::Get(std::move(uri));
@@ -55,8 +56,7 @@ VentorEngine::Routine ReadRoutine(std::string uri, StreamingAssetsManager::ReadC
 void StreamingAssetsManager::ReadAssetBundleAsync(const std::string& fileName,
                                                   ReadComplete onComplete) const {
   MainEntryComponent* component = MainEntryComponent::Current();
-  if (!component)
-    throw Net::Rt::InvalidOperationException("the launcher component is not running");
+  if (!component) throw Net::Rt::InvalidOperationException("the launcher component is not running");
   const std::filesystem::path path =
       std::filesystem::path(VentorEngine::Application::streamingAssetsPath()) /
       (fileName + "AssetBundle");

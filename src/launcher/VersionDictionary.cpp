@@ -36,7 +36,8 @@ void from_json(const nlohmann::ordered_json& json, VersionDictionary& dictionary
   for (const auto& [name, value] : json.items()) {
     if (!value.is_object())
       throw Net::Rt::SerializationException("version entry of " + name + " is not an object");
-    dictionary.Set(name, std::make_shared<AssetBundleInfoEntity>(value.get<AssetBundleInfoEntity>()));
+    dictionary.Set(name,
+                   std::make_shared<AssetBundleInfoEntity>(value.get<AssetBundleInfoEntity>()));
   }
 }
 

@@ -40,10 +40,14 @@ int Usage() {
 }
 
 bool ParseGrade(const std::string& text, ParamsSettings::DeviceGrade& grade) {
-  if (text == "low") grade = ParamsSettings::DeviceGrade::Low;
-  else if (text == "middle") grade = ParamsSettings::DeviceGrade::Middle;
-  else if (text == "high") grade = ParamsSettings::DeviceGrade::High;
-  else return false;
+  if (text == "low")
+    grade = ParamsSettings::DeviceGrade::Low;
+  else if (text == "middle")
+    grade = ParamsSettings::DeviceGrade::Middle;
+  else if (text == "high")
+    grade = ParamsSettings::DeviceGrade::High;
+  else
+    return false;
   return true;
 }
 
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
   std::cout << "launcher: resource version " << resources->LocalAssetsVersion() << " (server "
             << resources->CDNVersion() << ")\n";
   if (started) {
-    std::cout << "launcher: game started, entry object " << hotfix->GameEntry()->name() << std::endl;
+    std::cout << "launcher: game started, entry object " << hotfix->GameEntry()->name()
+              << std::endl;
   } else {
     std::cout << "launcher: " << (timedOut ? "timed out" : "start-up stopped") << std::endl;
   }

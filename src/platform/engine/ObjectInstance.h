@@ -26,7 +26,9 @@ class ObjectInstance {
 
   const std::string& name() const { return name_; }
   std::size_t ComponentCount() const { return components_.size(); }
-  const std::string& ComponentType(std::size_t index) const { return components_.at(index).typeName; }
+  const std::string& ComponentType(std::size_t index) const {
+    return components_.at(index).typeName;
+  }
   ScriptObject* GetComponent(std::size_t index) const { return components_.at(index).object.get(); }
 
  private:

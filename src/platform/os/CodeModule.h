@@ -39,8 +39,7 @@ class CodeModule {
   // InvalidOperationException when the entry function is missing or returns
   // non-zero; nothing stays loaded after a throw.
   static std::unique_ptr<CodeModule> LoadFromBytes(std::string_view name,
-                                                   std::span<const std::uint8_t> image,
-                                                   void* host);
+                                                   std::span<const std::uint8_t> image, void* host);
 
   // Optional step of the managed runtime's hot-update loader: supplementary
   // metadata for a module that is built into the application. Native modules
@@ -48,8 +47,7 @@ class CodeModule {
   // false ("nothing loaded"); it exists so the start-up order stays visible.
   enum class MetadataMode { Consistent, SuperSet };
   static bool LoadMetadataForBuiltInModule(std::string_view moduleName,
-                                           std::span<const std::uint8_t> image,
-                                           MetadataMode mode);
+                                           std::span<const std::uint8_t> image, MetadataMode mode);
 
   ~CodeModule();
   CodeModule(const CodeModule&) = delete;

@@ -43,8 +43,10 @@ TEST_F(FormCheckVersionTest, ShowsBatchAndPreloadProgress) {
     float progress;
     const char* text;
   };
-  const Case cases[] = {{0.456f, "正在加载资源46%"}, {0.0f, "正在加载资源0%"},
-                        {0.995f, "正在加载资源100%"}, {1.0f, "正在加载资源100%"}};
+  const Case cases[] = {{0.456f, "正在加载资源46%"},
+                        {0.0f, "正在加载资源0%"},
+                        {0.995f, "正在加载资源100%"},
+                        {1.0f, "正在加载资源100%"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.progress);
     MainEntry::Data()->Dispatch(EventName::PreloadUpdate, Net::Rt::Object(c.progress));

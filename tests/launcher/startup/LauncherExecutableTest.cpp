@@ -27,8 +27,15 @@ namespace fs = std::filesystem;
 class LauncherProcess {
  public:
   LauncherProcess(const LauncherRig& rig, const std::string& settingsFile, const fs::path& out) {
-    args_ = {NET_TEST_LAUNCHER_EXE, "--settings",  settingsFile, "--persistent",
-             rig.Persistent().string(), "--streaming", rig.Streaming().string(), "--timeout", "60"};
+    args_ = {NET_TEST_LAUNCHER_EXE,
+             "--settings",
+             settingsFile,
+             "--persistent",
+             rig.Persistent().string(),
+             "--streaming",
+             rig.Streaming().string(),
+             "--timeout",
+             "60"};
     std::vector<char*> argv;
     for (auto& a : args_) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -53,7 +53,8 @@ std::shared_ptr<AssetBundleInfoEntity> Entry(std::string name, std::string md5, 
 TEST_F(LocalAssetsManagerTest, VersionFileIsIndentedJsonInFieldOrder) {
   VersionDictionary d;
   d.Set("game/b.assetbundle", Entry("game/b.assetbundle", "ABC", 12, true, false));
-  d.Set("game/a.assetbundle", Entry("game/a.assetbundle", "def", 18446744073709551615ull, false, true));
+  d.Set("game/a.assetbundle",
+        Entry("game/a.assetbundle", "def", 18446744073709551615ull, false, true));
   EXPECT_EQ(LocalAssetsManager::ToJson(d),
             "{\n"
             "  \"game/b.assetbundle\": {\n"
@@ -112,8 +113,14 @@ TEST_F(LocalAssetsManagerTest, ReadingTakesMembersByNameAndRefusesOtherShapes) {
   EXPECT_EQ(LocalAssetsManager::FromJson(" \n\t"), nullptr);
 
   const char* bad[] = {
-      "{", "[1,2]", "\"text\"", R"({"p": 3})", R"({"p": {"Size": "five"}})",
-      R"({"p": {"Size": -1}})", R"({"p": {"Size": 1.5}})", R"({"p": {"IsFirstData": 1}})",
+      "{",
+      "[1,2]",
+      "\"text\"",
+      R"({"p": 3})",
+      R"({"p": {"Size": "five"}})",
+      R"({"p": {"Size": -1}})",
+      R"({"p": {"Size": 1.5}})",
+      R"({"p": {"IsFirstData": 1}})",
       R"({"p": {"MD5": 7}})",
   };
   for (const char* text : bad) {

@@ -49,26 +49,38 @@ TEST(PackedVersionFileTest, RecordRules) {
   };
   const Case cases[] = {
       {"the later record of a name wins in the first one's place",
-       VersionFileWriter("1").AddRaw("a", "1", 1, 1, 0).AddRaw("b", "2", 2, 0, 0)
-           .AddRaw("a", "3", 3, 0, 1).Build(),
+       VersionFileWriter("1")
+           .AddRaw("a", "1", 1, 1, 0)
+           .AddRaw("b", "2", 2, 0, 0)
+           .AddRaw("a", "3", 3, 0, 1)
+           .Build(),
        {"1", {"a|3|3|01", "b|2|2|00"}}},
       {"a flag byte is true only when it is 1",
-       VersionFileWriter("1").AddRaw("a", "", 0, 2, 0xFF).AddRaw("b", "", 0, 1, 1)
-           .AddRaw("c", "", 0, 0x81, 0x10).Build(),
+       VersionFileWriter("1")
+           .AddRaw("a", "", 0, 2, 0xFF)
+           .AddRaw("b", "", 0, 1, 1)
+           .AddRaw("c", "", 0, 0x81, 0x10)
+           .Build(),
        {"1", {"a||0|00", "b||0|11", "c||0|00"}}},
       {"the version text is trimmed, inner blanks kept",
-       VersionFileWriter(" \t1.0 beta\r\n ").Build(), {"1.0 beta", {}}},
+       VersionFileWriter(" \t1.0 beta\r\n ").Build(),
+       {"1.0 beta", {}}},
       {"trimming knows the wide blanks (U+3000, U+00A0)",
-       VersionFileWriter("\u30002.0\u00a0").Build(), {"2.0", {}}},
+       VersionFileWriter("\u30002.0\u00a0").Build(),
+       {"2.0", {}}},
       {"only a version: no packages", VersionFileWriter("3").Build(), {"3", {}}},
       {"count 0 leaves the version as it was",
-       VersionFileWriter("3").CountOverride(0).Build(), {"unchanged", {}}},
+       VersionFileWriter("3").CountOverride(0).Build(),
+       {"unchanged", {}}},
       {"a negative count leaves the version as it was",
        VersionFileWriter("3").CountOverride(-5).AddRaw("a", "", 0, 0, 0).Build(),
        {"unchanged", {}}},
       {"records past the count are ignored",
-       VersionFileWriter("4").CountOverride(2).AddRaw("a", "", 0, 0, 0)
-           .AddRaw("b", "", 0, 0, 0).Build(),
+       VersionFileWriter("4")
+           .CountOverride(2)
+           .AddRaw("a", "", 0, 0, 0)
+           .AddRaw("b", "", 0, 0, 0)
+           .Build(),
        {"4", {"a||0|00"}}},
   };
   for (const auto& c : cases) {
@@ -87,9 +99,8 @@ TEST(PackedVersionFileTest, EveryCutOfTheRecordsIsRejected) {
   for (std::size_t n = 0; n < records.size(); ++n) {
     SCOPED_TRACE(n);
     std::string version = "kept";
-    EXPECT_THROW(PackedVersionFile::Parse(Net::Os::Zlib::Compress(Bytes(records.begin(),
-                                                                        records.begin() + n)),
-                                          version),
+    EXPECT_THROW(PackedVersionFile::Parse(
+                     Net::Os::Zlib::Compress(Bytes(records.begin(), records.begin() + n)), version),
                  Net::Rt::SerializationException);
     EXPECT_EQ(version, "kept");
   }
@@ -122,7 +133,8 @@ TEST(PackedVersionFileTest, DamagedStreamsAreRejected) {
 
 TEST(PackedVersionFileTest, InflatedSizeIsCapped) {
   VersionFileWriter w("1");
-  for (int i = 0; i < 100; ++i) w.AddRaw("game/p" + std::to_string(i), std::string(32, 'A'), 1, 0, 0);
+  for (int i = 0; i < 100; ++i)
+    w.AddRaw("game/p" + std::to_string(i), std::string(32, 'A'), 1, 0, 0);
   const Bytes file = w.Build();
   const std::size_t inflated = w.Records().size();
   std::string version;

@@ -89,7 +89,8 @@ TEST_F(StartupTest, FirstInstallFetchesFirstRunPackagesThenLoadsTheGame) {
   const auto& log = rig.Log();
   const int main = IndexOf(log, LogType::Log, "[Tarnwick] main module started");
   const int firstPass = IndexOf(log, LogType::Log, "[Tarnwick] first-pass module started");
-  const int loaded = IndexOf(log, LogType::Log, "pelmoLog==Resource==Tarnwick-firstpass.dll加载完毕");
+  const int loaded =
+      IndexOf(log, LogType::Log, "pelmoLog==Resource==Tarnwick-firstpass.dll加载完毕");
   const int awake = IndexOf(log, LogType::Log, "[Tarnwick] GameEntry awake with first-pass helper");
   EXPECT_GE(main, 0);
   EXPECT_LT(main, firstPass);
@@ -169,8 +170,7 @@ TEST_F(StartupTest, ReleaseThatDropsAPackageDeletesItsFileWithoutAskingForIt) {
   EXPECT_FALSE(rig.PersistentExists(kA));
   EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 0);
   EXPECT_EQ(rig.Server().Requests().size(), 1u);  // the version file only
-  EXPECT_TRUE(rig.Log().Contains(LogType::Log,
-                                 "删除旧资源=>[\n  \"game/a.assetbundle\"\n]"));
+  EXPECT_TRUE(rig.Log().Contains(LogType::Log, "删除旧资源=>[\n  \"game/a.assetbundle\"\n]"));
   // The entry stays in the local version file; only the file went.
   const auto local = rig.ReadPersistent("VersionFile.bytes");
   EXPECT_NE(std::string(local.begin(), local.end()).find("\"game/a.assetbundle\": {"),
@@ -244,8 +244,8 @@ TEST_F(StartupTest, MissingInstalledCodePackageIsFetched) {
   EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 1);
   EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kA)), 0);
   EXPECT_TRUE(rig.PersistentExists(kCode));
-  EXPECT_TRUE(rig.Log().Contains(
-      LogType::Log, "资源有更新, 重新下载, url==game/download/hotfix.assetbundle"));
+  EXPECT_TRUE(rig.Log().Contains(LogType::Log,
+                                 "资源有更新, 重新下载, url==game/download/hotfix.assetbundle"));
   EXPECT_TRUE(rig.Log().Texts(LogType::Error).empty());
 }
 

@@ -40,12 +40,15 @@ class VersionCheckTest : public ::testing::Test {
       const auto path = rig.Persistent() / p.name;
       std::filesystem::create_directories(path.parent_path());
       std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(p.bytes.data()), static_cast<std::streamsize>(p.bytes.size()));
+          .write(reinterpret_cast<const char*>(p.bytes.data()),
+                 static_cast<std::streamsize>(p.bytes.size()));
     }
     Main::LocalAssetsManager().SaveVersionFile(local);
     VentorEngine::PlayerPrefs::SetString("ResourceVersion", version);
   }
-  int Requests(const std::string& name) { return rig.Server().CountFor(LauncherRig::UrlPath(name)); }
+  int Requests(const std::string& name) {
+    return rig.Server().CountFor(LauncherRig::UrlPath(name));
+  }
   int PackageRequests() {
     int n = 0;
     for (const auto& r : rig.Server().Requests())
@@ -54,8 +57,10 @@ class VersionCheckTest : public ::testing::Test {
   }
 
   LauncherRig rig;
-  const std::vector<std::uint8_t> a1 = LauncherRig::DataPackage("a1"), a2 = LauncherRig::DataPackage("a2"),
-                                  c1 = LauncherRig::DataPackage("c1"), d1 = LauncherRig::DataPackage("d1"),
+  const std::vector<std::uint8_t> a1 = LauncherRig::DataPackage("a1"),
+                                  a2 = LauncherRig::DataPackage("a2"),
+                                  c1 = LauncherRig::DataPackage("c1"),
+                                  d1 = LauncherRig::DataPackage("d1"),
                                   e1 = LauncherRig::DataPackage("e1");
 };
 
@@ -68,7 +73,8 @@ TEST_F(VersionCheckTest, FirstRunWithCurrentPackagedCopySeedsTheLocalCopyAndFetc
   EXPECT_EQ(r.beginDownloadEvents + r.updateEvents + r.completeEvents, 0);
   EXPECT_EQ(PackageRequests(), 0);
   EXPECT_EQ(rig.Preference("ResourceVersion"), "2.0");
-  EXPECT_TRUE(rig.Log().Contains(LogType::Log, "读取只读区的资源包成功=>ReadStreamingAssetsBundle=>onComplete()"));
+  EXPECT_TRUE(rig.Log().Contains(
+      LogType::Log, "读取只读区的资源包成功=>ReadStreamingAssetsBundle=>onComplete()"));
   EXPECT_TRUE(rig.Log().Contains(
       LogType::Log, "将只读区版本文件初始化到可写区=>InitVersionFileFormStreamingAssetsToLocal()"));
   const auto text = rig.ReadPersistent("VersionFile.bytes");
@@ -78,15 +84,16 @@ TEST_F(VersionCheckTest, FirstRunWithCurrentPackagedCopySeedsTheLocalCopyAndFetc
   EXPECT_EQ(local->Items()[0].first, "game/a");
   EXPECT_EQ(local->Find("game/c")->MD5, LauncherRig::Md5(c1));
   // Copies, not the packaged entries themselves.
-  EXPECT_NE(local->Find("game/a"), MainEntry::ResourceManager()->StreamingAssetsVersionDic().Find("game/a"));
+  EXPECT_NE(local->Find("game/a"),
+            MainEntry::ResourceManager()->StreamingAssetsVersionDic().Find("game/a"));
 }
 
 TEST_F(VersionCheckTest, FirstRunWithOlderPackagedCopyFetchesWhatDiffersFromIt) {
   rig.Package("1.0", {{"game/a", a1, true}, {"game/c", c1, true}});
-  rig.Publish("2.0", {{"game/a", a2, true},    // changed: fetched
-                      {"game/c", c1, true},    // as packaged: not fetched
-                      {"game/d", d1, true},    // new first-run package: fetched
-                      {"game/e", e1, false}}); // new, not first-run: left
+  rig.Publish("2.0", {{"game/a", a2, true},     // changed: fetched
+                      {"game/c", c1, true},     // as packaged: not fetched
+                      {"game/d", d1, true},     // new first-run package: fetched
+                      {"game/e", e1, false}});  // new, not first-run: left
   const auto r = rig.RunCheck();
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(Requests("game/a"), 1);
@@ -175,8 +182,8 @@ TEST_F(VersionCheckTest, StaleEntryWithAnUnsafeNameDeletesNothingOutside) {
   {
     auto local = Main::LocalAssetsManager::FromJson(
         R"({"../outside.bin": {"AssetBundleName": "../outside.bin", "MD5": "X"}})");
-    local->Set("game/a", std::make_shared<Main::AssetBundleInfoEntity>(
-                             Main::AssetBundleInfoEntity{"game/a", LauncherRig::Md5(a1), 0, true, false}));
+    local->Set("game/a", std::make_shared<Main::AssetBundleInfoEntity>(Main::AssetBundleInfoEntity{
+                             "game/a", LauncherRig::Md5(a1), 0, true, false}));
     Main::LocalAssetsManager().SaveVersionFile(*local);
   }
   const auto r = rig.RunCheck();
@@ -195,7 +202,10 @@ TEST_F(VersionCheckTest, DamagedOrMissingVersionFilesStopTheCheck) {
   const auto release = [this](LauncherRig& b) { b.Publish("2.0", {{"game/a", a1, true}}); };
   const Case cases[] = {
       {"server's copy is not a zlib stream",
-       [](LauncherRig& b) { b.PublishVersionFileBytes({'n', 'o', 'p', 'e'}); }, "CDN版本文件损坏=>"},
+       [](LauncherRig& b) {
+         b.PublishVersionFileBytes({'n', 'o', 'p', 'e'});
+       },
+       "CDN版本文件损坏=>"},
       {"server's copy is cut short",
        [](LauncherRig& b) {
          b.Publish("2.0", {{"game/a", LauncherRig::DataPackage("a"), true}});

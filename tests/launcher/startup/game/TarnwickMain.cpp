@@ -18,7 +18,9 @@ class GameEntry : public VentorEngine::ScriptObject {
     host->Log(helper ? "[Tarnwick] GameEntry awake with first-pass helper"
                      : "[Tarnwick] GameEntry awake without first-pass helper");
   }
-  static std::unique_ptr<VentorEngine::ScriptObject> Make() { return std::make_unique<GameEntry>(); }
+  static std::unique_ptr<VentorEngine::ScriptObject> Make() {
+    return std::make_unique<GameEntry>();
+  }
 };
 
 }  // namespace

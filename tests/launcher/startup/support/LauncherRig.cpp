@@ -137,8 +137,10 @@ std::string LauncherRig::WriteSettingsFile(const ::ParamsSettings& settings) con
   json["SourceVersion"] = settings.SourceVersion;
   json["GradeParams"] = JsonHelper::Json::array();
   for (const auto& g : settings.GradeParams)
-    json["GradeParams"].push_back(
-        {{"Key", g.Key}, {"LowValue", g.LowValue}, {"MiddleValue", g.MiddleValue}, {"HighValue", g.HighValue}});
+    json["GradeParams"].push_back({{"Key", g.Key},
+                                   {"LowValue", g.LowValue},
+                                   {"MiddleValue", g.MiddleValue},
+                                   {"HighValue", g.HighValue}});
   const std::string path = (root_ / "settings.json").string();
   Net::Os::AtomicFile::Write(path, JsonHelper::Dump(json));
   return path;
@@ -178,9 +180,10 @@ LauncherRig::CheckResult LauncherRig::RunCheck(const ::ParamsSettings& settings)
   // Start-up's managers without the hot-update step.
   MainEntry::Instance(component_.get());
   MainEntry::ParamsSettings(component_->m_ParamsSettings);
-  MainEntry::HttpRetry(settings.GetGradeParamData(QuenzaConstDefine::Http_Retry, MainEntry::CurrDeviceGrade()));
-  MainEntry::HttpRetryInterval(
-      settings.GetGradeParamData(QuenzaConstDefine::Http_RetryInterval, MainEntry::CurrDeviceGrade()));
+  MainEntry::HttpRetry(
+      settings.GetGradeParamData(QuenzaConstDefine::Http_Retry, MainEntry::CurrDeviceGrade()));
+  MainEntry::HttpRetryInterval(settings.GetGradeParamData(QuenzaConstDefine::Http_RetryInterval,
+                                                          MainEntry::CurrDeviceGrade()));
   MainEntry::Download(std::make_shared<DownloadManager>());
   MainEntry::ResourceManager(std::make_shared<ResourceManager>());
   MainEntry::ClassObjectPool(std::make_shared<ClassObjectPool>());

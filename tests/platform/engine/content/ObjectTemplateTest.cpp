@@ -75,12 +75,12 @@ TEST(ObjectTemplateTest, MalformedTemplatesAreRejected) {
       "",
       "not json",
       "[]",
-      R"({"components":[]})",                      // no name
-      R"({"name":"E"})",                           // no components
-      R"({"name":3,"components":[]})",             // name not text
-      R"({"name":"E","components":"Game.First"})", // components not a list
-      R"({"name":"E","components":[7]})",          // component not a type name
-      R"({"name":"E","components":[""]})",         // empty type name
+      R"({"components":[]})",                       // no name
+      R"({"name":"E"})",                            // no components
+      R"({"name":3,"components":[]})",              // name not text
+      R"({"name":"E","components":"Game.First"})",  // components not a list
+      R"({"name":"E","components":[7]})",           // component not a type name
+      R"({"name":"E","components":[""]})",          // empty type name
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);

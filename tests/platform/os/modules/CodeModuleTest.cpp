@@ -90,15 +90,18 @@ TEST(CodeModuleTest, RefusingOrMissingEntryLoadsNothing) {
   EXPECT_THROW(CodeModule::LoadFromBytes("Refuse.dll", counter, &refusing),
                Net::Rt::InvalidOperationException);
   EXPECT_EQ(refusing.calls, 1);
-  EXPECT_THROW(CodeModule::LoadFromBytes("NoEntry.dll", ReadImage(NET_TEST_NOENTRY_MODULE), nullptr),
-               Net::Rt::InvalidOperationException);
+  EXPECT_THROW(
+      CodeModule::LoadFromBytes("NoEntry.dll", ReadImage(NET_TEST_NOENTRY_MODULE), nullptr),
+      Net::Rt::InvalidOperationException);
   EXPECT_THROW(CodeModule::LoadFromBytes("Empty.dll", {}, nullptr), Net::Rt::ArgumentException);
 }
 
 TEST(CodeModuleTest, MalformedImagesAreRejectedBeforeMapping) {
   const auto good = ReadImage(NET_TEST_COUNTER_MODULE);
   ASSERT_GT(good.size(), 256u);
-  auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + n); };
+  auto cut = [&](std::size_t n) {
+    return std::vector<std::uint8_t>(good.begin(), good.begin() + n);
+  };
   auto patched = [&](std::size_t at, std::uint8_t value) {
     auto copy = good;
     copy[at] = value;
@@ -129,8 +132,8 @@ TEST(CodeModuleTest, MalformedImagesAreRejectedBeforeMapping) {
 
 TEST(CodeModuleTest, MetadataForBuiltInModulesIsANoOp) {
   const std::vector<std::uint8_t> bytes{1, 2, 3};
-  EXPECT_FALSE(CodeModule::LoadMetadataForBuiltInModule(
-      "Tarnwick.dll", bytes, CodeModule::MetadataMode::SuperSet));
+  EXPECT_FALSE(CodeModule::LoadMetadataForBuiltInModule("Tarnwick.dll", bytes,
+                                                        CodeModule::MetadataMode::SuperSet));
 }
 
 }  // namespace
