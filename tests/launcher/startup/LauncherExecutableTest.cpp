@@ -87,8 +87,7 @@ TEST(LauncherExecutableTest, ResumesTheCodePackageAfterBeingKilledMidDownload) {
   slow.throttleBytesPerSecond = 2 << 20;
   rig.Server().SetFault(path, slow);
   auto settings = rig.Settings();
-  for (auto& g : settings.GradeParams)
-    if (g.Key == "Download_FlushSize") g.LowValue = g.MiddleValue = g.HighValue = 16 * 1024;
+  LauncherRig::SetGrade(settings, "Download_FlushSize", 16 * 1024);
   const std::string settingsFile = rig.WriteSettingsFile(settings);
   const fs::path work = rig.Persistent() / (std::string(LauncherRig::kCode) + ".temp");
   const fs::path target = rig.Persistent() / LauncherRig::kCode;
@@ -131,8 +130,7 @@ TEST(LauncherExecutableTest, ResumesTheCodePackageAfterBeingKilledMidDownload) {
 TEST(LauncherExecutableTest, StopsWithAnErrorWhenTheServerHasNoRelease) {
   LauncherRig rig;
   auto settings = rig.Settings();
-  for (auto& g : settings.GradeParams)
-    if (g.Key == "Http_Retry") g.LowValue = 0;
+  LauncherRig::SetGrade(settings, "Http_Retry", 0);
   const fs::path log = rig.Persistent().parent_path() / "run.log";
   LauncherProcess run(rig, rig.WriteSettingsFile(settings), log);
   EXPECT_EQ(run.Wait(), 1);

@@ -235,8 +235,7 @@ TEST_F(VersionCheckTest, DamagedOrMissingVersionFilesStopTheCheck) {
     LauncherRig bench;
     c.setUp(bench);
     auto settings = bench.Settings();
-    for (auto& g : settings.GradeParams)
-      if (g.Key == "Http_Retry") g.LowValue = 0;
+    LauncherRig::SetGrade(settings, "Http_Retry", 0);
     const auto r = bench.RunCheck(settings);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.completed);
@@ -255,8 +254,7 @@ TEST_F(VersionCheckTest, FailedBatchStopsWithoutStoringTheVersion) {
   down.failStatus = 500;
   rig.Server().SetFault(LauncherRig::UrlPath("game/d"), down);
   auto settings = rig.Settings();
-  for (auto& g : settings.GradeParams)
-    if (g.Key == "Download_Retry") g.LowValue = 1;
+  LauncherRig::SetGrade(settings, "Download_Retry", 1);
   const auto r = rig.RunCheck(settings);
   EXPECT_TRUE(r.failed);
   EXPECT_FALSE(r.completed);

@@ -131,6 +131,11 @@ void LauncherRig::Package(const std::string& version, const std::vector<PackageS
   return s;
 }
 
+void LauncherRig::SetGrade(::ParamsSettings& settings, const std::string& key, std::int32_t value) {
+  for (auto& g : settings.GradeParams)
+    if (g.Key == key) g.LowValue = g.MiddleValue = g.HighValue = value;
+}
+
 std::string LauncherRig::WriteSettingsFile(const ::ParamsSettings& settings) const {
   JsonHelper::Json json = JsonHelper::Json::object();
   json["SourceUrl"] = settings.SourceUrl;

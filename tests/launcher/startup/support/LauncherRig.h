@@ -71,6 +71,8 @@ class LauncherRig {
 
   // The settings of a run (a copy; change it before the run).
   ::ParamsSettings Settings() const;
+  // Sets a grade setting to `value` for every grade.
+  static void SetGrade(::ParamsSettings& settings, const std::string& key, std::int32_t value);
   // Writes Settings() (with the changes) as a settings file for the
   // launcher executable.
   std::string WriteSettingsFile(const ::ParamsSettings& settings) const;
