@@ -11,12 +11,13 @@
 
 #include "core/Segment.h"
 #include "serialization/FieldMask.h"
+#include "serialization/ISerialize.h"
 
 namespace Net::Serialize::detail {
 
 template <typename T>
-concept RecordNumber = std::is_same_v<T, float> || std::is_same_v<T, std::int32_t> ||
-                       std::is_same_v<T, std::uint8_t>;
+concept RecordNumber =
+    std::is_same_v<T, float> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint8_t>;
 
 template <RecordNumber T>
 inline void WriteNumber(System::Segment& stream, T value) {
@@ -57,5 +58,22 @@ inline std::array<T, N> ReadNumbers(System::Segment& stream) {
     if (mask.Has(static_cast<int>(i))) fields[i] = ReadNumber<T>(stream);
   return fields;
 }
+
+// The element binding of a record of numbers reached as the members given,
+// in mask order: the base of the math bindings.
+template <typename T, typename Number, auto... Fields>
+class NumberRecordBind : public ISerialize<T> {
+ public:
+  void Write(const T& value, System::Segment& stream) const override {
+    WriteNumbers<Number, sizeof...(Fields)>(stream, {(value.*Fields)...});
+  }
+  T Read(System::Segment& stream) const override {
+    const auto numbers = ReadNumbers<Number, sizeof...(Fields)>(stream);
+    T value;
+    std::size_t i = 0;
+    ((value.*Fields = numbers[i++]), ...);
+    return value;
+  }
+};
 
 }  // namespace Net::Serialize::detail
