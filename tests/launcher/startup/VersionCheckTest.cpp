@@ -103,6 +103,11 @@ TEST_F(VersionCheckTest, FirstRunWithOlderPackagedCopyFetchesWhatDiffersFromIt) 
   EXPECT_EQ(r.beginDownloadEvents, 1);
   EXPECT_EQ(r.completeEvents, 1);
   EXPECT_GE(r.updateEvents, 2);
+  // The batch's last report: every package and every byte.
+  EXPECT_EQ(r.finished, 2);
+  EXPECT_EQ(r.total, 2);
+  EXPECT_EQ(r.totalBytes, a2.size() + d1.size());
+  EXPECT_EQ(r.received, r.totalBytes);
   EXPECT_EQ(rig.Preference("ResourceVersion"), "2.0");
   EXPECT_TRUE(rig.Log().Contains(LogType::Log,
                                  "下载更新资源,文件数量==>2==>[\n  \"game/a\",\n  \"game/d\"\n]"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "VersionFileWriter.h"
+#include "launcher/BaseParams.h"
 #include "launcher/ClassObjectPool.h"
 #include "launcher/DownloadManager.h"
 #include "launcher/JsonHelper.h"
@@ -201,7 +202,13 @@ LauncherRig::CheckResult LauncherRig::RunCheck(const ::ParamsSettings& settings)
   resources->CheckVersionComplete = [result] { result->completed = true; };
   resources->CheckVersionFailed = [result] { result->failed = true; };
   resources->CheckVersionBeginDownload.Add([result] { ++result->beginDownloadEvents; });
-  resources->CheckVersionDownloadUpdate.Add([result](BaseParams*) { ++result->updateEvents; });
+  resources->CheckVersionDownloadUpdate.Add([result](BaseParams* p) {
+    ++result->updateEvents;
+    result->finished = p->IntParam1;
+    result->total = p->IntParam2;
+    result->received = p->ULongParam1;
+    result->totalBytes = p->ULongParam2;
+  });
   resources->CheckVersionDownloadComplete.Add([result] { ++result->completeEvents; });
   resources->InitStreamingAssetsBundleInfo();
   RunFrames([&] { return result->completed || result->failed; });

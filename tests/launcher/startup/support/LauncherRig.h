@@ -91,6 +91,9 @@ class LauncherRig {
     int beginDownloadEvents = 0;
     int updateEvents = 0;
     int completeEvents = 0;
+    // The last progress the batch reported (IntParam1/2, ULongParam1/2).
+    int finished = 0, total = 0;
+    std::uint64_t received = 0, totalBytes = 0;
   };
   CheckResult RunCheck(const ::ParamsSettings& settings);
   CheckResult RunCheck() { return RunCheck(Settings()); }
