@@ -5,16 +5,21 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "core/EventManager.h"
 #include "core/EventSystem.h"
+#include "core/NDebug.h"
 #include "core/PlayerLoopRunner.h"
 #include "core/internal/ConfigReset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/ManualClock.h"
 #include "platform/runtime/NamedThread.h"
 #include "support/LogRecorder.h"
 #include "support/TempFolder.h"
@@ -139,6 +144,38 @@ TEST_F(ThreadManagerTest, PlayerLoopModeRunsEventsOnTheMainThreadEachFrame) {
   PlayerLoop::RunFrame();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(ThreadManagerTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
+  // A manual clock: the loop's 1 ms sleeps move time instead of blocking.
+  Net::Rt::ScopedClock clock(std::make_shared<Net::Rt::ManualClock>(1000));
+  std::vector<std::string> errors;
+  // A handler that fails for the scheduler's own error line makes the step
+  // itself fail, past what the pass catches.
+  Net::Event::NDebug::LogAction handler([&](const std::string& line) {
+    if (line.find("计时器异常:") != std::string::npos) throw std::runtime_error("handler down");
+    errors.push_back(line);
+    if (errors.size() > 1000) ThreadManager::IsRuning(false);  // bounded if it regresses
+  });
+  Net::Event::NDebug::AddLogErrorHandle(handler);
+  // The counter comes first: a failed step ends its pass at the failing one.
+  int passes = 0;
+  int counter = ThreadManager::Invoke("counter", 0, [&] {
+    if (++passes == 5) ThreadManager::IsRuning(false);
+    return true;
+  });
+  int failing = ThreadManager::Invoke("failing", 0, []() -> bool { throw std::runtime_error("x"); });
+  ThreadManager::IsRuning(true);
+  ThreadManager::Run();  // the loop on this thread, until the counter ends it
+  Net::Event::NDebug::RemoveLogErrorHandle(handler);
+  ThreadManager::Event().RemoveEvent(failing);
+  ThreadManager::Event().RemoveEvent(counter);
+  EXPECT_EQ(passes, 5);
+  ASSERT_FALSE(errors.empty());
+  for (const auto& line : errors) {
+    EXPECT_NE(line.find("事件线程异常:"), std::string::npos) << line;
+    EXPECT_NE(line.find("handler down"), std::string::npos) << line;
+  }
 }
 
 TEST_F(ThreadManagerTest, StopWithoutAnEventThreadLeavesTheEventsAlone) {
