@@ -59,9 +59,9 @@ void App::Init() {
     const Rt::Type* type = Rt::TypeRegistry::Find(typeName);
     const Rt::Method* method = type ? FindStartMethod(*type, methodName) : nullptr;
     if (method == nullptr) {
-      Event::NDebug::LogWarning(Rt::FormatNoThrow(
-          "{0}记录的{1}.{2}不是标记RunOnLoad的无参静态方法, 已跳过!", kFileName, typeName,
-          methodName));
+      Event::NDebug::LogWarning(
+          Rt::FormatNoThrow("{0}记录的{1}.{2}不是标记RunOnLoad的无参静态方法, 已跳过!", kFileName,
+                            typeName, methodName));
       continue;
     }
     method->Invoke(Rt::Object(), {});

@@ -40,20 +40,18 @@ std::optional<std::size_t> DataTable::ColumnIndex(std::string_view name) const {
 
 void DataTable::ColumnNames(const std::vector<std::string>& names) {
   if (names.size() != columns_.size())
-    throw Rt::ArgumentException(
-        Rt::Format("The table {0} has {1} columns, not {2}.", tableName_,
-                   static_cast<std::uint64_t>(columns_.size()),
-                   static_cast<std::uint64_t>(names.size())),
-        "names");
+    throw Rt::ArgumentException(Rt::Format("The table {0} has {1} columns, not {2}.", tableName_,
+                                           static_cast<std::uint64_t>(columns_.size()),
+                                           static_cast<std::uint64_t>(names.size())),
+                                "names");
   // All names are checked before any is taken, so swapping two names works
   // and a failure leaves the table as it was.
   std::map<std::string, std::size_t, std::less<>> index;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty())
-      throw Rt::ArgumentException(
-          Rt::Format("Column {0} of the table {1} has no name.", static_cast<std::uint64_t>(i),
-                     tableName_),
-          "names");
+      throw Rt::ArgumentException(Rt::Format("Column {0} of the table {1} has no name.",
+                                             static_cast<std::uint64_t>(i), tableName_),
+                                  "names");
     if (!index.emplace(names[i], i).second)
       throw Rt::ArgumentException(
           Rt::Format("A column named '{0}' already belongs to the table {1}.", names[i],

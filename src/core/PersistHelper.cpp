@@ -25,13 +25,15 @@ void CreateFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error)
-    throw Rt::IOException(Rt::Format("Could not create the folder '{0}': {1}", folder,
-                                     error.message()));
+    throw Rt::IOException(
+        Rt::Format("Could not create the folder '{0}': {1}", folder, error.message()));
 }
 
 }  // namespace
 
-std::string PersistHelper::GetPath() { return Config::Config::BasePath() + "/ProjectSettings/orlix/"; }
+std::string PersistHelper::GetPath() {
+  return Config::Config::BasePath() + "/ProjectSettings/orlix/";
+}
 
 std::string PersistHelper::GetFilePath(std::string_view name) {
   CheckName(name);
@@ -52,7 +54,8 @@ nlohmann::ordered_json PersistHelper::Read(std::string_view name) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   if (file) text << file.rdbuf();
-  if (!file || file.bad()) throw Rt::IOException(Rt::Format("Could not read the file '{0}'.", path));
+  if (!file || file.bad())
+    throw Rt::IOException(Rt::Format("Could not read the file '{0}'.", path));
   const std::string content = text.str();
   if (content.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
   try {

@@ -33,8 +33,8 @@
 namespace Net::Config {
 
 template <typename T>
-concept DataConfigRow = std::derived_from<T, Share::IDataConfig> && std::default_initializable<T> &&
-                        Rt::Describable<T>;
+concept DataConfigRow =
+    std::derived_from<T, Share::IDataConfig> && std::default_initializable<T> && Rt::Describable<T>;
 
 class TableConfig {
  public:

@@ -88,10 +88,10 @@ NET_TYPE(AppTestTypes::NeedsArguments, "AppTest.NeedsArguments") {
 namespace {
 
 namespace fs = std::filesystem;
+using AppTestTypes::Calls;
 using Net::Config::App;
 using Net::Event::NDebug;
 using VentorEngine::Application;
-using AppTestTypes::Calls;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -178,12 +178,12 @@ TEST_F(AppTest, InitSkipsAndLogsWhatIsNotAMarkedParameterlessStaticMethod) {
     const char* method;
   };
   const Case cases[] = {
-      {"AppTest.Nowhere", "Start"},        // no such type
-      {"AppTest.Boot", "Missing"},         // no such method
-      {"AppTest.Boot", "Plain"},           // not marked
-      {"AppTest.Boot", "WithArgument"},    // not marked, needs an argument
-      {"AppTest.NeedsArguments", "Start"}, // marked, needs an argument
-      {"AppTest.Instance", "Start"},       // marked, not static
+      {"AppTest.Nowhere", "Start"},         // no such type
+      {"AppTest.Boot", "Missing"},          // no such method
+      {"AppTest.Boot", "Plain"},            // not marked
+      {"AppTest.Boot", "WithArgument"},     // not marked, needs an argument
+      {"AppTest.NeedsArguments", "Start"},  // marked, needs an argument
+      {"AppTest.Instance", "Start"},        // marked, not static
       {"System.Int32", "Parse"},
   };
   for (const Case& c : cases) {

@@ -109,9 +109,9 @@ TEST_F(PersistHelperTest, NullOrBlankFileGivesTheDefault) {
 
 TEST_F(PersistHelperTest, TextThatIsNotJsonForTheTypeThrows) {
   const char* cases[] = {
-      "{",             // cut short
+      "{",               // cut short
       "[\"a\", \"b\"]",  // an array, not an object
-      "{\"a\": 1}",    // a number where a text belongs
+      "{\"a\": 1}",      // a number where a text belongs
       "{\"a\": \"1\"} trailing",
   };
   for (const char* text : cases) {
@@ -198,9 +198,9 @@ TEST_F(PersistHelperTest, ScriptCacheIsEmptyWithoutItsFile) {
   // What the client's call log then shows for a method without an entry.
   auto it = cache.find("Game.Hero.Attack");
   SequencePoint point = it == cache.end() ? SequencePoint() : it->second;
-  EXPECT_EQ(Net::Rt::Format("RPC:{0} () (at {1}:{2}) \n", "Attack", point.FilePath,
-                            point.StartLine),
-            "RPC:Attack () (at :0) \n");
+  EXPECT_EQ(
+      Net::Rt::Format("RPC:{0} () (at {1}:{2}) \n", "Attack", point.FilePath, point.StartLine),
+      "RPC:Attack () (at :0) \n");
 }
 
 TEST_F(PersistHelperTest, ScriptCacheIsReadOnceFromItsFile) {

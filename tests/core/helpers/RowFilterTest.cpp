@@ -63,11 +63,11 @@ TEST(RowFilterTest, ComparisonsSelectTheMatchingRows) {
       {"Name = 'It''s'", {"2"}},
       {"Name <> 'Sword'", {"ID", "2", "7"}},
       {"Name > 'R'", {"1", "7"}},
-      {"Code = 7", {"1"}},     // a text that reads as a number
+      {"Code = 7", {"1"}},  // a text that reads as a number
       {"Code = '007'", {"1"}},
-      {"Code = 12", {"7"}},    // surrounding blanks allowed
+      {"Code = 12", {"7"}},  // surrounding blanks allowed
       {"Flag = 'True'", {"1", "7"}},
-      {"Flag = 1", {}},        // a flag is no number
+      {"Flag = 1", {}},  // a flag is no number
       {"Note = 'x'", {"1"}},
       {"Note <> 'x'", {"ID"}},  // null cells never match
       {"[Display Name] = 'B'", {"2"}},
@@ -98,25 +98,25 @@ TEST(RowFilterTest, BlankExpressionSelectsEveryRow) {
 TEST(RowFilterTest, MalformedExpressionsThrowFormatErrors) {
   DataTable table("Items", Json::parse(kRows));
   const char* cases[] = {
-      "ID =",              // no literal
-      "ID 7",              // no operator
-      "ID == 7",           // "=" then no literal
-      "ID != 7",           // not an operator here
-      "= 7",               // no column
-      "ID = 'open",        // unterminated text
-      "(ID = 1",           // unclosed parenthesis
-      "ID = 1)",           // stray parenthesis
-      "ID = 1 AND",        // missing operand
-      "ID = 1 ID = 2",     // missing keyword
-      "ID = 7x",           // malformed number
-      "ID = 1e",           // exponent without digits
-      "ID = 1.",           // point without digits
-      "ID = .5",           // no leading digit
-      "ID = Name",         // columns are not literals
-      "Nope = 1",          // no such column
-      "id = 1",            // column names are case sensitive
-      "[ID = 1",           // unclosed bracket
-      "ID = 1e999",        // out of range
+      "ID =",           // no literal
+      "ID 7",           // no operator
+      "ID == 7",        // "=" then no literal
+      "ID != 7",        // not an operator here
+      "= 7",            // no column
+      "ID = 'open",     // unterminated text
+      "(ID = 1",        // unclosed parenthesis
+      "ID = 1)",        // stray parenthesis
+      "ID = 1 AND",     // missing operand
+      "ID = 1 ID = 2",  // missing keyword
+      "ID = 7x",        // malformed number
+      "ID = 1e",        // exponent without digits
+      "ID = 1.",        // point without digits
+      "ID = .5",        // no leading digit
+      "ID = Name",      // columns are not literals
+      "Nope = 1",       // no such column
+      "id = 1",         // column names are case sensitive
+      "[ID = 1",        // unclosed bracket
+      "ID = 1e999",     // out of range
       "NOT",
   };
   for (const char* expression : cases) {
@@ -158,10 +158,10 @@ TEST(DataTableTest, ColumnsComeFromTheMembersInOrderOfFirstAppearance) {
 
 TEST(DataTableTest, SheetsThatAreNotRowsOfPlainValuesThrow) {
   const char* cases[] = {
-      R"({"a": 1})",          // not an array
-      R"([1, 2])",            // rows that are not objects
-      R"([{"a": [1]}])",      // a nested array cell
-      R"([{"a": {"b": 1}}])", // a nested object cell
+      R"({"a": 1})",           // not an array
+      R"([1, 2])",             // rows that are not objects
+      R"([{"a": [1]}])",       // a nested array cell
+      R"([{"a": {"b": 1}}])",  // a nested object cell
       "null",
   };
   for (const char* sheet : cases) {
@@ -189,15 +189,9 @@ TEST(DataRowTest, CellsAsText) {
     const char* text;
   };
   const Case cases[] = {
-      {"null", ""},
-      {"true", "True"},
-      {"false", "False"},
-      {"7", "7"},
-      {"-12", "-12"},
-      {"18446744073709551615", "18446744073709551615"},
-      {"2.5", "2.5"},
-      {"1e15", "1E+15"},
-      {"\"文本\"", "文本"},
+      {"null", ""},   {"true", "True"},  {"false", "False"},
+      {"7", "7"},     {"-12", "-12"},    {"18446744073709551615", "18446744073709551615"},
+      {"2.5", "2.5"}, {"1e15", "1E+15"}, {"\"文本\"", "文本"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);

@@ -166,8 +166,8 @@ TEST(TableConfigTest, FailuresAreLoggedAndGiveNull) {
   };
   const Case cases[] = {
       {"", true, "System.Collections.Generic.KeyNotFoundException: "},
-      {"ID = ", false, "System.FormatException: "},         // malformed
-      {"Nope = 1", false, "System.FormatException: "},      // no such column
+      {"ID = ", false, "System.FormatException: "},          // malformed
+      {"Nope = 1", false, "System.FormatException: "},       // no such column
       {"Name = 'Name'", false, "System.FormatException: "},  // Init fails on the header row
   };
   for (const Case& c : cases) {
@@ -208,12 +208,12 @@ TEST(TableConfigTest, ReaderErrorsReachTheCallerAndKeepThePreviousTables) {
     bool argument;  // an ArgumentException, else a SerializationException
   };
   const Case cases[] = {
-      {"{", false},                                  // not JSON
-      {"[]", false},                                 // not an object of sheets
-      {R"({"Item": {"A": 1}})", false},              // a sheet that is not an array
-      {R"({"Item": [{"A": [1]}]})", false},          // a cell that is not plain
-      {R"({"Item": [{"A": "x", "B": "x"}]})", true},  // two columns named alike
-      {R"({"Item": [{"A": "x", "B": null}]})", true}, // a column without a name
+      {"{", false},                                    // not JSON
+      {"[]", false},                                   // not an object of sheets
+      {R"({"Item": {"A": 1}})", false},                // a sheet that is not an array
+      {R"({"Item": [{"A": [1]}]})", false},            // a cell that is not plain
+      {R"({"Item": [{"A": "x", "B": "x"}]})", true},   // two columns named alike
+      {R"({"Item": [{"A": "x", "B": null}]})", true},  // a column without a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -222,7 +222,8 @@ TEST(TableConfigTest, ReaderErrorsReachTheCallerAndKeepThePreviousTables) {
     else
       EXPECT_THROW(config.LoadTable(c.json), Net::Rt::SerializationException);
     ASSERT_NE(config.GetTable("Item"), nullptr);
-    EXPECT_EQ(config.GetTable("Item")->Columns(), (std::vector<std::string>{"ID", "Name", "Price"}));
+    EXPECT_EQ(config.GetTable("Item")->Columns(),
+              (std::vector<std::string>{"ID", "Name", "Price"}));
   }
 }
 
