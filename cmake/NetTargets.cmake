@@ -21,7 +21,9 @@ elseif(NOT NET_SANITIZE STREQUAL "")
   message(FATAL_ERROR "NET_SANITIZE must be empty, address or thread")
 endif()
 if(NET_FUZZ)
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  # clang 14's function sanitizer cannot describe coroutine frames; the rest
+  # of undefined stays on.
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

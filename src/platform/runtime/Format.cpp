@@ -297,6 +297,8 @@ std::string FormatArg::Render(std::string_view format) const {
     }
     case Kind::Text:
       return std::string(text_);
+    case Kind::Text16:
+      return Utf16ToUtf8(text16_);
     case Kind::Signed: {
       if (format.empty()) return std::to_string(i_);
       const bool negative = i_ < 0;

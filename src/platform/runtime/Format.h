@@ -23,7 +23,7 @@ namespace Net::Rt {
 // the duration of one Format call.
 class FormatArg {
  public:
-  enum class Kind { Null, Bool, Signed, Unsigned, Single, Double, Char16, Text, Custom };
+  enum class Kind { Null, Bool, Signed, Unsigned, Single, Double, Char16, Text, Text16, Custom };
 
   FormatArg() = default;
   FormatArg(std::nullptr_t) {}
@@ -42,6 +42,13 @@ class FormatArg {
   FormatArg(const char* v) : kind_(v ? Kind::Text : Kind::Null), text_(v ? v : "") {}
   FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
   FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+  // UTF-16 text is written out as UTF-8.
+  FormatArg(const char16_t* v) : kind_(v ? Kind::Text16 : Kind::Null), text16_(v ? v : u"") {}
+  FormatArg(std::u16string_view v) : kind_(Kind::Text16), text16_(v) {}
+  FormatArg(const std::u16string& v) : kind_(Kind::Text16), text16_(v) {}
+  // Any other pointer would silently format as a bool.
+  template <typename T>
+  FormatArg(T*) = delete;
 
   // Any type with `std::string ToString(std::string_view format) const` or
   // `std::string ToString() const` formats itself.
@@ -78,6 +85,7 @@ class FormatArg {
   double d_ = 0;
   int bits_ = 64;
   std::string_view text_;
+  std::u16string_view text16_;
   const void* object_ = nullptr;
   std::string (*custom_)(const void*, std::string_view) = nullptr;
 };

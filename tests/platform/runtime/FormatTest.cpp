@@ -53,6 +53,8 @@ TEST(FormatTest, FillsPlaceholdersLikeTheManagedRuntime) {
       {"0", Format("{0:F0}", -0.2)},
       {"A", Format("{0}", 'A')},
       {"é", Format("{0}", u'é')},
+      {"中文", Format("{0}", u"中文")},
+      {"[ab  ]", Format("[{0,-4}]", std::u16string(u"ab"))},
       {"", Format("{0}", nullptr)},
       {"(1, 2)", Format("{0}", Point{})},
       {"fmt=F1", Format("{0:F1}", Pattern{})},
