@@ -158,20 +158,26 @@ TEST_F(ThreadManagerTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
     if (errors.size() > 1000) ThreadManager::IsRuning(false);  // bounded if it regresses
   });
   Net::Event::NDebug::AddLogErrorHandle(handler);
-  // The counter comes first: a failed step ends its pass at the failing one.
-  int passes = 0;
-  int counter = ThreadManager::Invoke("counter", 0, [&] {
-    if (++passes == 5) ThreadManager::IsRuning(false);
+  // A failed step ends its pass where it failed, so the failing event gives
+  // up after three failures and the other one ends the loop after that.
+  int failures = 0;
+  int failing = ThreadManager::Invoke("failing", 0, [&]() -> bool {
+    if (failures < 3) {
+      ++failures;
+      throw std::runtime_error("x");
+    }
     return true;
   });
-  int failing = ThreadManager::Invoke("failing", 0, []() -> bool { throw std::runtime_error("x"); });
+  int ender = ThreadManager::Invoke("ender", 0, [&] {
+    if (failures >= 3) ThreadManager::IsRuning(false);
+    return true;
+  });
   ThreadManager::IsRuning(true);
-  ThreadManager::Run();  // the loop on this thread, until the counter ends it
+  ThreadManager::Run();  // the loop on this thread, until the ender ends it
   Net::Event::NDebug::RemoveLogErrorHandle(handler);
   ThreadManager::Event().RemoveEvent(failing);
-  ThreadManager::Event().RemoveEvent(counter);
-  EXPECT_EQ(passes, 5);
-  ASSERT_FALSE(errors.empty());
+  ThreadManager::Event().RemoveEvent(ender);
+  ASSERT_EQ(errors.size(), 3u);
   for (const auto& line : errors) {
     EXPECT_NE(line.find("事件线程异常:"), std::string::npos) << line;
     EXPECT_NE(line.find("handler down"), std::string::npos) << line;
