@@ -1,21 +1,15 @@
 #include "core/Config.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <mutex>
-#include <optional>
 #include <sstream>
-#include <string_view>
-#include <vector>
 
 #include "core/NDebug.h"
 #include "core/VentorSynchronizationContext.h"
 #include "core/internal/ConfigReset.h"
+#include "core/internal/NetworkConfigFile.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -41,65 +35,6 @@ Settings& State() {
   return *settings;
 }
 
-std::string_view Trim(std::string_view text) {
-  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-// True or False in any letter case; anything else is true unless it is "0".
-bool ParseFlag(std::string_view value) {
-  std::string lower = Lower(Trim(value));
-  if (lower == "true") return true;
-  if (lower == "false") return false;
-  return value != "0";
-}
-
-// A signed 32-bit decimal with an optional sign; none when it is not one.
-std::optional<std::int32_t> ParseInt32(std::string_view value) {
-  value = Trim(value);
-  bool negative = false;
-  if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
-    negative = value.front() == '-';
-    value.remove_prefix(1);
-  }
-  if (value.empty()) return std::nullopt;
-  std::uint64_t magnitude = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), magnitude);
-  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-  constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
-  if (magnitude > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
-  std::int64_t signedValue = negative ? -static_cast<std::int64_t>(magnitude)
-                                      : static_cast<std::int64_t>(magnitude);
-  return static_cast<std::int32_t>(signedValue);
-}
-
-// Splits text the way the platform reads lines: at "\r\n", "\n" or "\r".
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
 std::string FilePath() { return Config::ConfigPath() + std::string(kFileName); }
 
 }  // namespace
@@ -118,42 +53,23 @@ void Config::Init() {
   if (!file) throw Rt::IOException(Rt::FormatNoThrow("Could not read the file '{0}'.", path));
   std::ostringstream content;
   content << file.rdbuf();
-  for (const std::string& line : SplitLines(content.str())) {
-    if (line.find('{') != std::string::npos) {
-      Save();
-      return;
-    }
-    size_t first = line.find('=');
-    if (first == std::string::npos) continue;
-    std::string key = Lower(Trim(std::string_view(line).substr(0, first)));
-    std::string_view value = std::string_view(line).substr(first + 1);
-    value = value.substr(0, value.find('='));
-    value = Trim(value.substr(0, value.find('#')));
-    if (key == "usememorystream") {
-      state.useMemoryStream = ParseFlag(value);
-    } else if (key == "basecapacity") {
-      if (auto capacity = ParseInt32(value)) {
-        state.baseCapacity = *capacity;
-      } else {
-        Event::NDebug::LogWarning(Rt::FormatNoThrow(
-            "网络配置文件{0}的baseCapacity值无效:{1}, 使用默认值{2}", path, value,
-            state.baseCapacity.load()));
-      }
-    } else if (key == "mainthreadtick") {
-      state.mainThreadTick = ParseFlag(value);
-    }
-  }
+  detail::NetworkConfigValues values{state.useMemoryStream, state.baseCapacity,
+                                     state.mainThreadTick};
+  const detail::NetworkConfigRead read = detail::ParseNetworkConfig(content.str(), values);
+  state.useMemoryStream = values.useMemoryStream;
+  state.baseCapacity = values.baseCapacity;
+  state.mainThreadTick = values.mainThreadTick;
+  // A value that is not a number keeps the default: start-up goes on.
+  for (const std::string& bad : read.badCapacities)
+    Event::NDebug::LogWarning(
+        Rt::FormatNoThrow("网络配置文件{0}的baseCapacity值无效:{1}", path, bad));
+  if (read.rewrite) Save();
 }
 
 void Config::Save() {
   Settings& state = State();
-  std::string text;
-  text += Rt::FormatNoThrow("useMemoryStream={0}#使用运行内存作为缓冲区? 否则使用文件流作为缓冲区\n",
-                            state.useMemoryStream.load());
-  text += Rt::FormatNoThrow("baseCapacity={0}#当客户端连接时分配的初始缓冲区大小\n",
-                            state.baseCapacity.load());
-  text += Rt::FormatNoThrow("mainThreadTick={0}#在主线程处理所有网络功能? 否则会在多线程进行\n",
-                            state.mainThreadTick.load());
+  const std::string text = detail::RenderNetworkConfig(
+      {state.useMemoryStream, state.baseCapacity, state.mainThreadTick});
   std::filesystem::path path = FilePath();
   std::lock_guard guard(state.fileLock);
   std::error_code ignored;
