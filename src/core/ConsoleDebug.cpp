@@ -25,7 +25,8 @@ void ConsoleDebug::Output(const Rt::DateTime& time, LogType log, const std::stri
     console->Clear();
     cursorTop = 0;
   }
-  std::string key = std::string(ToString(log)) + msg;
+  std::string key(ToString(log));
+  key += msg;
   std::shared_ptr<LogEntity> entity;
   if (!dic.TryGetValue(key, entity)) {
     entity = std::make_shared<LogEntity>();
@@ -37,14 +38,17 @@ void ConsoleDebug::Output(const Rt::DateTime& time, LogType log, const std::stri
   entity->count = static_cast<std::int32_t>(static_cast<std::uint32_t>(entity->count) + 1u);
   if (entity->row == -1) entity->row = cursorTop;
   console->SetCursorPosition(0, entity->row);
-  console->Write("[" + time.ToString("yyyy-MM-dd HH:mm:ss") + "][");
+  std::string head = "[";
+  head += time.ToString("yyyy-MM-dd HH:mm:ss");
+  head += "][";
+  console->Write(head);
   console->SetForegroundColor(ColorOf(log));
   console->Write(ToString(log));
   console->ResetColor();
   if (entity->count > 1)
     console->Write(Rt::FormatNoThrow("] ({0}) {1}\r\n", entity->count, msg));
   else
-    console->Write("] " + msg + "\r\n");
+    console->Write(Rt::FormatNoThrow("] {0}\r\n", msg));
   int row = console->CursorTop();
   if (row > cursorTop) cursorTop = row;
 }
