@@ -123,7 +123,7 @@ class TimerEvent {
   // One pacing step at the tick count now.
   void UpdateEventFixed(std::uint32_t interval = 17, bool sleep = false);
   // One pacing step at the given tick.
-  void UpdateEventFixed(std::uint32_t tick, std::uint32_t interval, bool sleep);
+  void UpdateEventFixed(std::uint32_t tick, std::uint32_t interval, bool sleep = false);
   // One pass: the clock gains interval ms, then due events run.
   void UpdateEvent(std::uint32_t interval = 17);
 

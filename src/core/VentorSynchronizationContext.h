@@ -6,6 +6,7 @@
 // from any thread.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,15 +31,21 @@ class VentorSynchronizationContext {
 
   // Runs the callback on the main thread; the caller waits.
   static void Send(SendOrPostCallback callback);
-  template <typename State>
-  static void Send(std::function<void(const State&)> callback, State state) {
-    Send([callback = std::move(callback), state = std::move(state)] { callback(state); });
+  // callback(state) on the main thread; the caller waits.
+  template <typename F, typename State>
+    requires std::invocable<F&, const State&>
+  static void Send(F callback, State state) {
+    Send(SendOrPostCallback(
+        [callback = std::move(callback), state = std::move(state)]() mutable { callback(state); }));
   }
   // Queues the callback for the main thread; the caller goes on at once.
   static void Post(SendOrPostCallback callback);
-  template <typename State>
-  static void Post(std::function<void(const State&)> callback, State state) {
-    Post([callback = std::move(callback), state = std::move(state)] { callback(state); });
+  // callback(state) queued for the main thread.
+  template <typename F, typename State>
+    requires std::invocable<F&, const State&>
+  static void Post(F callback, State state) {
+    Post(SendOrPostCallback(
+        [callback = std::move(callback), state = std::move(state)]() mutable { callback(state); }));
   }
 
   // Runs the function on the main thread and returns its result; on the main

@@ -235,10 +235,15 @@ TEST_F(VentorSynchronizationContextTest, AFailingGetRaisesOnTheWaitingThread) {
 
 TEST_F(VentorSynchronizationContextTest, PostRunsOnTheMainThreadAtItsNextPump) {
   bool ran = false;
-  std::thread([&] { VentorSynchronizationContext::Post([&] { ran = true; }); }).join();
+  int state = 0;
+  std::thread([&] {
+    VentorSynchronizationContext::Post([&] { ran = true; });
+    VentorSynchronizationContext::Post([&](const int& value) { state = value; }, 42);
+  }).join();
   EXPECT_FALSE(ran);
   VentorEngine::EngineHost::MainDispatcher()->Pump();
   EXPECT_TRUE(ran);
+  EXPECT_EQ(state, 42);
 }
 
 }  // namespace
