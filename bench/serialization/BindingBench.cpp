@@ -102,7 +102,8 @@ MSGPACK_API_VERSION_NAMESPACE(MSGPACK_DEFAULT_API_NS) {
 
   template <>
   struct convert<Net::Share::OperationList> {
-    const msgpack::object& operator()(const msgpack::object& o, Net::Share::OperationList& v) const {
+    const msgpack::object& operator()(const msgpack::object& o,
+                                      Net::Share::OperationList& v) const {
       if (o.type != msgpack::type::ARRAY || o.via.array.size != 2) throw msgpack::type_error();
       v.frame = o.via.array.ptr[0].as<std::uint32_t>();
       if (o.via.array.ptr[1].type != msgpack::type::NIL)
@@ -241,8 +242,9 @@ int main(int argc, char** argv) {
   Net::System::Segment segment(Net::System::MakeSharedBytes(BindingEncode(frame)));
   const auto binding = NetConvertFast2::DeserializeObject<OperationList>(segment, false);
   const Bytes packed = MsgpackEncode(frame);
-  const auto unpacked =
-      msgpack::unpack(reinterpret_cast<const char*>(packed.data()), packed.size()).get().as<OperationList>();
+  const auto unpacked = msgpack::unpack(reinterpret_cast<const char*>(packed.data()), packed.size())
+                            .get()
+                            .as<OperationList>();
   if (binding.operations->size() != kOperations || unpacked.operations->size() != kOperations ||
       MsgpackEncode(binding) != packed || BindingEncode(unpacked) != BindingEncode(frame)) {
     std::fprintf(stderr, "the codecs disagree about the frame\n");

@@ -49,14 +49,14 @@ TEST(DictionaryBindTest, StandardMapRoundTrips) {
   std::unordered_map<std::int32_t, std::string> map{{-1, "minus"}, {0, ""}, {70000, "名"}};
   const Bytes bytes = Written([&](Segment& s) {
     Binding::DictionaryBind<std::int32_t, std::string>().Write(map, s,
-                                                              Binding::BaseBind<std::string>());
+                                                               Binding::BaseBind<std::string>());
   });
   Segment s(Net::System::MakeSharedBytes(bytes));
   using Bind = Binding::DictionaryBind<std::int32_t, std::string>;
   EXPECT_EQ(Bind().Read(s, Binding::BaseBind<std::string>()), map);
   const Bytes empty = Written([](Segment& out) {
     Binding::DictionaryBind<std::int32_t, std::string>().Write({}, out,
-                                                              Binding::BaseBind<std::string>());
+                                                               Binding::BaseBind<std::string>());
   });
   EXPECT_EQ(empty, Bytes{0x00});
 }
@@ -83,7 +83,9 @@ TEST(DictionaryBindTest, ReadsRefuseBadInput) {
        {0x04, 0xFF, 0xFF, 0xFF, 0x7F, 0x01},
        "Index was outside the bounds of the array.",
        "Index was outside the bounds of the array."},
-      {"entry cut short", {0x01, 0x01, 0x07}, "Index was outside the bounds of the array.",
+      {"entry cut short",
+       {0x01, 0x01, 0x07},
+       "Index was outside the bounds of the array.",
        "Index was outside the bounds of the array."},
   };
   for (const Case& c : cases) {

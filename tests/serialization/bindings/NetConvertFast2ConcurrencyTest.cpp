@@ -36,7 +36,8 @@ TEST(NetConvertFast2ConcurrencyTest, RoundTripsWhileTheTableIsRebuilt) {
         const auto batch = Batch(w * 1000 + round);
         auto segment = NetConvertFast2::SerializeObject(batch);
         const auto expected = segment->ToArray();
-        const auto back = NetConvertFast2::DeserializeObject<Net::Share::OperationList>(*segment, true);
+        const auto back =
+            NetConvertFast2::DeserializeObject<Net::Share::OperationList>(*segment, true);
         auto again = NetConvertFast2::SerializeObject(back);
         if (again->ToArray(true) != expected || expected.empty()) ++mismatches;
         if (NetConvertFast2::TypeToIndex(Net::Rt::TypeOf<Net::Share::OperationList>()) != 93)
