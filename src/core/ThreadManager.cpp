@@ -15,11 +15,6 @@
 
 namespace Net::System {
 
-struct ThreadManagerAccess {
-  static void Initialize() { ThreadManager::Initialize(); }
-  static void Execute(std::stop_token stop) { ThreadManager::Execute(std::move(stop)); }
-};
-
 namespace {
 
 constexpr const char* kStopNotice = "Thread was being aborted.";
@@ -43,11 +38,11 @@ State& Shared() {
 // Ends the event thread before the process tears down what it uses.
 void StopAtExit() { ThreadManager::Stop(); }
 
-VentorEngine::RuntimeInitializeOnLoad::Method beforeSceneLoad{
-    VentorEngine::RuntimeInitializeLoadType::BeforeSceneLoad, "Net.System.ThreadManager.Initialize",
-    [] { ThreadManagerAccess::Initialize(); }};
-
 }  // namespace
+
+VentorEngine::RuntimeInitializeOnLoad::Method ThreadManager::beforeSceneLoad_{
+    VentorEngine::RuntimeInitializeLoadType::BeforeSceneLoad, "Net.System.ThreadManager.Initialize",
+    [] { Initialize(); }};
 
 Net::Event::TimerEvent& ThreadManager::Event() { return Shared().event; }
 
@@ -81,9 +76,8 @@ void ThreadManager::Start() {
   Rt::ThreadPool::Shared();
   {
     std::lock_guard guard(state.threadLock);
-    state.thread = Rt::NamedThread("事件线程", [](std::stop_token stop) {
-      ThreadManagerAccess::Execute(std::move(stop));
-    });
+    state.thread =
+        Rt::NamedThread("事件线程", [](std::stop_token stop) { Execute(std::move(stop)); });
     state.threadId = state.thread.Id();
   }
   // Registered after everything the thread uses exists, so at exit the

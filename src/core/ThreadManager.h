@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "core/TimerEvent.h"
+#include "platform/engine/RuntimeInitializeOnLoad.h"
 
 namespace Net::System {
 
@@ -83,7 +84,11 @@ class ThreadManager {
   }
 
  private:
+  // Lets tests reach the start-up entries that only the engine calls.
   friend struct ThreadManagerAccess;
+
+  // Registers Initialize with the engine's before-scene-load phase.
+  static VentorEngine::RuntimeInitializeOnLoad::Method beforeSceneLoad_;
 
   // The start-up entry (engine's before-scene-load phase).
   static void Initialize();
