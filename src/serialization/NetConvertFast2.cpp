@@ -28,9 +28,11 @@ struct Table {
   System::MyDictionary<TypePtr, BindType> BindTypes;
 };
 
+// Never destroyed: a thread still serialising while the process exits must
+// not meet a destroyed table.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* const table = new Table();
+  return *table;
 }
 
 // Providers given to AddProvider, in the order they came.
@@ -40,8 +42,8 @@ struct Providers {
 };
 
 Providers& TheProviders() {
-  static Providers providers;
-  return providers;
+  static Providers* const providers = new Providers();
+  return *providers;
 }
 
 [[noreturn]] void ThrowAlreadyAdded(TypePtr type) {
@@ -183,8 +185,9 @@ void AddSerialize3Locked(Table& t, TypePtr type) {
 // The framework's provider first, then the added ones, each order's
 // providers in the order they were added.
 std::vector<std::shared_ptr<const IBindingType>> SortedProviders() {
-  static const auto framework = std::make_shared<const Binding::BindingType>();
-  std::vector<std::shared_ptr<const IBindingType>> providers{framework};
+  static const auto* const framework =
+      new std::shared_ptr<const IBindingType>(std::make_shared<const Binding::BindingType>());
+  std::vector<std::shared_ptr<const IBindingType>> providers{*framework};
   {
     auto& p = TheProviders();
     std::lock_guard guard(p.lock);

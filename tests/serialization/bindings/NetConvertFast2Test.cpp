@@ -421,6 +421,34 @@ TEST_F(NetConvertFast2Test, RegistrationFailuresNameTheType) {
   EXPECT_EQ(NetConvertFast2::GetTypeBind(TypeOf<Game::Unbound>()), nullptr);
 }
 
+TEST_F(NetConvertFast2Test, BaseFormsByDescriptorPickTheByteStreamEncoding) {
+  NetConvertFast2::AddBaseType(TypeOf<Game::Level>());
+  NetConvertFast2::AddBaseArrayType(TypeOf<std::vector<Game::Level>>());
+  NetConvertFast2::AddBaseListType(TypeOf<Net::Rt::List<Game::Level>>());
+  NetConvertFast2::AddSerializeType({TypeOf<Game::Kind>(), TypeOf<Game::Tag>()});
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Net::Rt::List<Game::Level>>()), 98);
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Tag>()), 100);
+  auto level = NetConvertFast2::SerializeObject(Object(Game::Level::Low));
+  EXPECT_EQ(BytesOf(*level), (Bytes{0x01, 0x01}));
+  // The byte stream has no array writer for an enumeration.
+  ErrorLines errors;
+  EXPECT_EQ(NetConvertFast2::SerializeObject(std::vector<Game::Level>{Game::Level::Low})->Count, 0);
+  EXPECT_EQ(errors.lines.size(), 1u);
+  Segment s(Net::System::MakeSharedBytes(Bytes{0x01, 0x01, 0x01}));
+  try {
+    NetConvertFast2::DeserializeObject(TypeOf<std::vector<Game::Level>>(), s, false);
+    FAIL();
+  } catch (const Net::Rt::InvalidCastException& e) {
+    EXPECT_STREQ(e.what(), "Unable to cast object of type 'System.Byte[]' to type 'Game.Level[]'.");
+  }
+  EXPECT_THROW(NetConvertFast2::AddBaseArrayType(TypeOf<Game::Level>()),
+               Net::Rt::ArgumentException);
+  EXPECT_THROW(NetConvertFast2::AddBaseListType(TypeOf<std::int32_t>()),
+               Net::Rt::ArgumentException);
+  EXPECT_THROW(NetConvertFast2::AddSerializeType(static_cast<const Net::Rt::Type*>(nullptr)),
+               Net::Rt::ArgumentNullException);
+}
+
 TEST_F(NetConvertFast2Test, AddSerializeType3sTakesGenericTypesAlone) {
   // By descriptor, arrays and lists are found among the described types.
   TypeOf<std::vector<Game::Tag>>();
