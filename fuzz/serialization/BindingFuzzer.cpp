@@ -17,6 +17,9 @@
 #include "serialization/NetConvertFast2.h"
 #include "serialization/NetShareOperationListBind.h"
 #include "serialization/NetVector3Bind.h"
+#include "serialization/VentorEngineRectIntBind.h"
+#include "serialization/VentorEngineRectOffsetBind.h"
+#include "serialization/VentorEngineVector2IntBind.h"
 #include "serialization/VentorEngineVector3IntBind.h"
 
 namespace {
@@ -68,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes input(data + 1, data + size);
   const auto bytes = Net::System::MakeSharedBytes(input);
   const int types = NetConvertFast2::TypeCount();
-  const int pick = data[0] % (types + 4);
+  const int pick = data[0] % (types + 7);
   Segment s(bytes);
   if (pick < types) {
     const auto* type = NetConvertFast2::IndexToType(static_cast<std::uint16_t>(pick));
@@ -76,10 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (pick == types) {
     Refusable([&] { Binding::VentorEngineVector3IntGenericBind().Read(s); });
   } else if (pick == types + 1) {
+    Refusable([&] { Binding::VentorEngineVector2IntGenericBind().Read(s); });
+  } else if (pick == types + 2) {
+    Refusable([&] { Binding::VentorEngineRectIntArrayBind().Read(s); });
+  } else if (pick == types + 3) {
+    Refusable([&] { Binding::VentorEngineRectOffsetGenericBind().Read(s); });
+  } else if (pick == types + 4) {
     Refusable([&] {
       Binding::DictionaryBind<std::int32_t, Net::Vector3>().Read(s, Binding::NetVector3Bind());
     });
-  } else if (pick == types + 2) {
+  } else if (pick == types + 5) {
     Refusable([&] {
       Binding::MyDictionaryBind<std::string, std::string>().Read(s,
                                                                  Binding::BaseBind<std::string>());

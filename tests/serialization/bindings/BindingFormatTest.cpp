@@ -28,7 +28,10 @@
 #include "serialization/VentorEngineColorBind.h"
 #include "serialization/VentorEngineQuaternionBind.h"
 #include "serialization/VentorEngineRectBind.h"
+#include "serialization/VentorEngineRectIntBind.h"
+#include "serialization/VentorEngineRectOffsetBind.h"
 #include "serialization/VentorEngineVector2Bind.h"
+#include "serialization/VentorEngineVector2IntBind.h"
 #include "serialization/VentorEngineVector3Bind.h"
 #include "serialization/VentorEngineVector3IntBind.h"
 #include "serialization/VentorEngineVector4Bind.h"
@@ -194,6 +197,22 @@ TEST(BindingFormatTest, MathRecordsMatchTheirGoldenBytes) {
     SCOPED_TRACE(c.label);
     c.check();
   }
+}
+
+TEST(BindingFormatTest, UnlistedEngineRecordsMatchTheirGoldenBytes) {
+  ExpectGolden<VentorEngineVector2IntBind>(VentorEngine::Vector2Int(0, 5), {0x02, 0x01, 0x05});
+  ExpectGolden<VentorEngineRectIntBind>(VentorEngine::RectInt(1, 0, 0, -2),
+                                        {0x09, 0x01, 0x01, 0x04, 0xFE, 0xFF, 0xFF, 0xFF});
+  const auto offset = std::make_shared<VentorEngine::RectOffset>(0, 3, 0, 4);
+  ExpectGolden<VentorEngineRectOffsetBind>(offset, {0x0A, 0x01, 0x03, 0x01, 0x04});
+  // All zeros is the mask alone, and reads back as a new offset.
+  const auto zero = Decode<VentorEngineRectOffsetBind>({0x00});
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(zero->left + zero->right + zero->top + zero->bottom, 0);
+  Segment s(Net::System::MakeSharedBytes(16));
+  EXPECT_THROW(VentorEngineRectOffsetBind().Write(nullptr, s), Net::Rt::NullReferenceException);
+  EXPECT_THROW(VentorEngineRectOffsetArrayBind().Write({offset, nullptr}, s),
+               Net::Rt::NullReferenceException);
 }
 
 TEST(BindingFormatTest, SpecialFloatsReadBackAsWritten) {
