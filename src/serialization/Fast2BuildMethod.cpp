@@ -249,42 +249,53 @@ void WriteText(const std::string& path, const std::string& text, bool append) {
   if (!out) throw Rt::IOException("Could not write the file '" + path + "'.");
 }
 
-// The provider's source over the types in order.
-std::string ProviderSource(const std::vector<const Rt::Type*>& types, std::int32_t sortingOrder) {
-  Includes includes;
+// The provider's lines for one type, and the header they need: a map with
+// its map binding; any other type with its binding, its array's and its
+// list's.
+std::string ProviderLines(const Rt::Type* type, Includes& includes) {
   std::string lines;
-  const auto line = [&lines](const std::string& type, const std::string& bind,
+  const auto line = [&lines](const std::string& served, const std::string& bind,
                              const std::string& name) {
     lines += Filled(detail::kFast2ProviderLine,
-                    {{"{TYPE}", type}, {"{BINDTYPE}", bind}, {"{BINDNAME}", name}});
+                    {{"{TYPE}", served}, {"{BINDTYPE}", bind}, {"{BINDNAME}", name}});
   };
-  for (const Rt::Type* type : types) {
-    if (IsMap(type)) {
-      const std::string name = Fast2BuildMethod::GetDictionaryBindTypeName(type);
-      includes.Add(name + std::string(Fast2BuildMethod::FileExtension));
-      line(Names::SourceName(type), name, name);
-      continue;
-    }
-    includes.Add(BindHeader(type));
-    const std::string source = Names::SourceName(type);
-    const std::string n = Names::Identifier(type);
-    line(source, n + "Bind", "Binding." + n + "Bind");
-    line("std::vector<" + source + ">", n + "ArrayBind", "Binding." + n + "ArrayBind");
-    line("Net::Rt::List<" + source + ">", n + "GenericBind", "Binding." + n + "GenericBind");
+  if (IsMap(type)) {
+    const std::string name = Fast2BuildMethod::GetDictionaryBindTypeName(type);
+    includes.Add(name + std::string(Fast2BuildMethod::FileExtension));
+    line(Names::SourceName(type), name, name);
+    return lines;
   }
-  return Filled(detail::kFast2ProviderHead, {{"{INCLUDES}", includes.Text()}}) + lines +
+  includes.Add(BindHeader(type));
+  const std::string source = Names::SourceName(type);
+  const std::string n = Names::Identifier(type);
+  line(source, n + "Bind", "Binding." + n + "Bind");
+  line("std::vector<" + source + ">", n + "ArrayBind", "Binding." + n + "ArrayBind");
+  line("Net::Rt::List<" + source + ">", n + "GenericBind", "Binding." + n + "GenericBind");
+  return lines;
+}
+
+// A provider whose constructor runs `body` (statements adding to `list`).
+std::string ProviderSource(const std::string& head, const std::string& body,
+                           std::int32_t sortingOrder) {
+  return Filled(detail::kFast2ProviderHead, {{"{INCLUDES}", head}}) + body +
          Filled(detail::kFast2ProviderTail, {{"{SORTINGORDER}", std::to_string(sortingOrder)}});
 }
 
-// The entry of a library DynamicBuild makes: hands the provider to the
-// loader through the host pointer.
-constexpr std::string_view kDynamicEntry = R"(
-extern "C" int NetModuleMain(void* host) {
-  static const Binding::BindingType provider;
-  *static_cast<const Net::Serialize::IBindingType**>(host) = &provider;
-  return 0;
+// DynamicBuild's units: each type's unit adds its pairs through a function
+// of its own, and the provider unit calls them in order, so the provider
+// unit needs none of the bindings' headers and the units compile side by
+// side.
+std::string DynamicAdderName(const Rt::Type* type) {
+  return "NetFast2Bindings_" + Names::Identifier(type);
 }
-)";
+
+std::string DynamicUnit(const Rt::Type* type) {
+  Includes includes;
+  const std::string lines = ProviderLines(type, includes);
+  return Filled(detail::kFast2DynamicUnit, {{"{INCLUDES}", includes.Text()},
+                                            {"{ADDER}", DynamicAdderName(type)},
+                                            {"{LINES}", lines}});
+}
 
 // What DynamicBuild loaded: the libraries, kept for the life of the
 // process (bindings made from them may still be held), and the provider
@@ -455,8 +466,10 @@ std::string Fast2BuildMethod::GetDictionaryBindTypeName(const Rt::Type* mapType)
 }
 
 void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath) {
-  const std::vector<const Rt::Type*> array = ArrayExtend::ToArray(types);
-  WriteText(FilePath(savePath, "BindingType"), ProviderSource(array, 1), false);
+  Includes includes;
+  std::string body;
+  for (const Rt::Type* type : ArrayExtend::ToArray(types)) body += ProviderLines(type, includes);
+  WriteText(FilePath(savePath, "BindingType"), ProviderSource(includes.Text(), body, 1), false);
 }
 
 const std::array<std::string_view, 9>& Fast2BuildMethod::CompilerOptions() {
@@ -482,17 +495,23 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   std::lock_guard lock(state.lock);
   Fast2Compiler compiler;
   std::vector<std::string> units;
+  std::string declarations;
+  std::string calls;
   for (const Rt::Type* type : types) {
     const std::string n = Names::Identifier(type) + "Bind";
     compiler.WriteFile(n + std::string(FileExtension),
                        BuildNew(type, true, true, {}, compiler.Folder(), nullptr) +
                            BuildArray(type) + BuildGeneric(type));
-    compiler.WriteFile(n + ".cpp", "#include \"" + n + std::string(FileExtension) + "\"\n");
+    compiler.WriteFile(n + ".cpp", DynamicUnit(type));
     units.push_back(n + ".cpp");
+    declarations += "void " + DynamicAdderName(type) + "(Net::Serialize::BindTypeList& list);\n";
+    calls += "    " + DynamicAdderName(type) + "(list);\n";
   }
   // Applied after every other provider, so the types follow everything the
   // rebuild registers, as explicit registrations after it would.
-  compiler.WriteFile("BindingType.cpp", ProviderSource(types, INT32_MAX) + std::string(kDynamicEntry));
+  declarations = "namespace Binding {\n" + declarations + "}  // namespace Binding\n";
+  compiler.WriteFile("BindingType.cpp", ProviderSource(declarations, calls, INT32_MAX) +
+                                            std::string(detail::kFast2DynamicEntry));
   units.push_back("BindingType.cpp");
 
   if (!compiler.Compile(units, CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)])) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/runtime/Exceptions.h"
 
@@ -151,36 +153,17 @@ void Fast2Compiler::WriteFile(std::string_view name, std::string_view text) {
   if (!out) throw Rt::IOException("cannot write " + path);
 }
 
-bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_view languageOption) {
-  ValidateOption(languageOption);
-  const Settings settings = Current();
-  CheckCompiler(settings.compiler);
-  errors_.clear();
-  image_.clear();
-
-  const std::string library = folder_ + "/bindings.so";
-  const std::string log = folder_ + "/compile.log";
-  std::vector<std::string> args = {settings.compiler, std::string(languageOption), "-shared",
-                                   "-fPIC", "-ffp-contract=off"};
-  for (const auto& option : settings.options) args.push_back(option);
-  for (const auto& dir : settings.includeDirectories) args.push_back("-I" + dir);
-  args.push_back("-o");
-  args.push_back(library);
-  for (const auto& unit : units) {
-    if (unit.empty() || unit.find('/') != std::string::npos || unit.front() == '-')
-      throw Rt::ArgumentException("not a unit of the folder: " + unit, "units");
-    args.push_back(folder_ + "/" + unit);
-  }
-  for (auto& reference : LoadedLibraries()) args.push_back(std::move(reference));
-
+// Starts the compiler with the arguments, its output going to logPath; the
+// child's id, or 0 with the reason in `error`.
+pid_t Fast2Compiler::Start(std::vector<std::string> args, const std::string& logPath,
+                           std::string& error) const {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
@@ -188,20 +171,63 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_v
   const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    errors_.push_back("cannot start " + settings.compiler + ": " + std::strerror(spawned));
-    return false;
+    error = "cannot start " + args[0] + ": " + std::strerror(spawned);
+    return 0;
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      errors_.push_back("lost the compiler: " + std::string(std::strerror(errno)));
-      return false;
+  return pid;
+}
+
+bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_view languageOption) {
+  ValidateOption(languageOption);
+  const Settings settings = Current();
+  CheckCompiler(settings.compiler);
+  errors_.clear();
+  image_.clear();
+  for (const auto& unit : units)
+    if (unit.empty() || unit.find('/') != std::string::npos || unit.front() == '-')
+      throw Rt::ArgumentException("not a unit of the folder: " + unit, "units");
+
+  std::vector<std::string> common = {settings.compiler, std::string(languageOption), "-fPIC",
+                                     "-ffp-contract=off"};
+  for (const auto& option : settings.options) common.push_back(option);
+
+  // Units compile side by side; their errors are reported in unit order.
+  const std::size_t parallel = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<int> status(units.size(), 0);
+  std::vector<std::string> spawnErrors(units.size());
+  for (std::size_t first = 0; first < units.size(); first += parallel) {
+    std::vector<pid_t> running;
+    const std::size_t last = std::min(units.size(), first + parallel);
+    for (std::size_t i = first; i < last; ++i) {
+      std::vector<std::string> args = common;
+      for (const auto& dir : settings.includeDirectories) args.push_back("-I" + dir);
+      args.insert(args.end(), {"-c", folder_ + "/" + units[i], "-o", folder_ + "/" + units[i] + ".o"});
+      running.push_back(Start(std::move(args), folder_ + "/" + units[i] + ".log", spawnErrors[i]));
+    }
+    for (std::size_t i = first; i < last; ++i) status[i] = Wait(running[i - first]);
+  }
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (!spawnErrors[i].empty()) {
+      errors_.push_back(spawnErrors[i]);
+    } else if (status[i] != 0) {
+      auto lines = ErrorLines(ReadText(folder_ + "/" + units[i] + ".log"));
+      if (lines.empty()) lines.push_back(units[i] + ": the compiler failed");
+      errors_.insert(errors_.end(), lines.begin(), lines.end());
     }
   }
-  const std::string output = ReadText(log);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    errors_ = ErrorLines(output);
-    if (errors_.empty()) errors_.push_back("the compiler failed with status " + std::to_string(status));
+  if (!errors_.empty()) return false;
+
+  const std::string library = folder_ + "/bindings.so";
+  std::vector<std::string> link = common;
+  link.insert(link.end(), {"-shared", "-o", library});
+  for (const auto& unit : units) link.push_back(folder_ + "/" + unit + ".o");
+  for (auto& reference : LoadedLibraries()) link.push_back(std::move(reference));
+  std::string spawnError;
+  const int linked = Wait(Start(std::move(link), folder_ + "/link.log", spawnError));
+  if (!spawnError.empty() || linked != 0) {
+    errors_ = spawnError.empty() ? ErrorLines(ReadText(folder_ + "/link.log"))
+                                 : std::vector<std::string>{spawnError};
+    if (errors_.empty()) errors_.push_back("the linker failed");
     return false;
   }
   const std::string bytes = ReadText(library);
@@ -211,6 +237,16 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_v
     return false;
   }
   return true;
+}
+
+// The exit status of a started child (0 for success); -1 when none started
+// or it was lost.
+int Fast2Compiler::Wait(pid_t pid) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace Net::Serialize

@@ -21,6 +21,8 @@
 // is used by one thread.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,15 +58,19 @@ class Fast2Compiler {
   // Writes (replaces) a file of the folder; the name is a plain file name.
   void WriteFile(std::string_view name, std::string_view text);
 
-  // Compiles the units (file names of the folder) with the language option
-  // and links them, with the process's loaded libraries as references, into
-  // a shared library. True on success (Image() then holds its bytes); false
-  // with the compiler's errors in its order in Errors().
+  // Compiles the units (file names of the folder) with the language option,
+  // side by side, and links them, with the process's loaded libraries as
+  // references, into a shared library. True on success (Image() then holds
+  // its bytes); false with the compiler's errors, unit by unit in the
+  // compiler's order, in Errors().
   bool Compile(const std::vector<std::string>& units, std::string_view languageOption);
   const std::vector<std::string>& Errors() const { return errors_; }
   const std::vector<std::uint8_t>& Image() const { return image_; }
 
  private:
+  pid_t Start(std::vector<std::string> args, const std::string& logPath, std::string& error) const;
+  static int Wait(pid_t pid);
+
   std::string folder_;
   std::vector<std::string> errors_;
   std::vector<std::uint8_t> image_;

@@ -179,11 +179,12 @@ namespace {
 class BindingType final : public Net::Serialize::IBindingType {
  public:
   BindingType() {
+    [[maybe_unused]] Net::Serialize::BindTypeList& list = bindTypes_;
 )";
 
 inline constexpr std::string_view kFast2ProviderLine =
-    R"(    bindTypes_.emplace_back(Net::Rt::TypeOf<{TYPE}>(),
-                            Net::Serialize::BindType::Of<{BINDTYPE}>("{BINDNAME}"));
+    R"(    list.emplace_back(Net::Rt::TypeOf<{TYPE}>(),
+                      Net::Serialize::BindType::Of<{BINDTYPE}>("{BINDNAME}"));
 )";
 
 inline constexpr std::string_view kFast2ProviderTail = R"(  }
@@ -197,6 +198,32 @@ inline constexpr std::string_view kFast2ProviderTail = R"(  }
 
 }  // namespace
 }  // namespace Binding
+)";
+
+// One type's unit of an in-process build: its bindings, and the function
+// the build's provider calls to add the type's pairs.
+inline constexpr std::string_view kFast2DynamicUnit = R"(// Generated source: do not edit.
+#include "platform/runtime/List.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "serialization/BindType.h"
+#include "serialization/IBindingType.h"
+{INCLUDES}
+namespace Binding {
+
+void {ADDER}(Net::Serialize::BindTypeList& list) {
+{LINES}}
+
+}  // namespace Binding
+)";
+
+// The entry of the library an in-process build makes: hands the provider to
+// the loader through the host pointer.
+inline constexpr std::string_view kFast2DynamicEntry = R"(
+extern "C" int NetModuleMain(void* host) {
+  static const Binding::BindingType provider;
+  *static_cast<const Net::Serialize::IBindingType**>(host) = &provider;
+  return 0;
+}
 )";
 
 }  // namespace Net::Serialize::detail
