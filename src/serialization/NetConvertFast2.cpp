@@ -12,9 +12,13 @@
 #include "serialization/BindingType.h"
 #include "serialization/DBNull.h"
 #include "serialization/internal/BaseKinds.h"
+#include "serialization/internal/CallFrame.h"
 
 namespace Net::Serialize {
 namespace {
+
+// Index of the null marker: a missing argument's tag.
+constexpr std::uint16_t kNullMarkerIndex = 45;
 
 using TypePtr = const Rt::Type*;
 
@@ -463,6 +467,58 @@ void NetConvertFast2::LogSerializeFailure(const std::string& valueText,
   } catch (...) {
     // A log handler that throws must not turn the logged failure into one.
   }
+}
+
+// ---- call framing -----------------------------------------------------------
+
+std::vector<std::uint8_t> NetConvertFast2::SerializeModel(const Share::RPCModel& model) {
+  try {
+    EnsureInitialized();
+    System::SegmentPtr segment = System::BufferPool::Take();
+    detail::WriteCallHead(*segment, model);
+    for (const Rt::Object& argument : model.pars) {
+      if (argument.IsNull()) {
+        segment->Write(kNullMarkerIndex);
+        continue;
+      }
+      segment->Write(TypeToIndex(argument.Type()));
+      EntryForWrite(argument.Type())->bind->WriteValue(argument, *segment);
+    }
+    return segment->ToArray(true, false);
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError(Rt::FormatNoThrow("序列化func:[{0}]hash:[{1}]出错 详细信息:", model.func,
+                                              model.methodHash) +
+                            Rt::Describe(e));
+    return {};
+  }
+}
+
+Share::FuncData NetConvertFast2::DeserializeModel(System::Segment& segment, bool isPush) {
+  Share::FuncData call;
+  try {
+    EnsureInitialized();
+    detail::ReadCallHead(segment, call);
+    while (detail::HasMore(segment)) {
+      const Rt::Type* type = IndexToType(segment.ReadUInt16());
+      if (!type) {
+        call.error = true;
+        break;
+      }
+      if (type == Rt::TypeOf<DBNull>()) {
+        call.pars.emplace_back();
+        continue;
+      }
+      call.pars.push_back(DeserializeObject(type, segment, false));
+    }
+  } catch (const std::exception& e) {
+    Event::NDebug::LogError(Rt::FormatNoThrow("解析func:[{0}]hash:[{1}]出错 详细信息:", call.name, call.hash) +
+                            Rt::Describe(e));
+    call.error = true;
+    call.pars.clear();
+    return call;  // a broken frame's segment is not pushed
+  }
+  if (isPush) System::BufferPool::Push(segment);
+  return call;
 }
 
 }  // namespace Net::Serialize

@@ -34,6 +34,8 @@
 
 #include "core/BufferPool.h"
 #include "core/Segment.h"
+#include "network/share/FuncData.h"
+#include "network/share/RPCModel.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Exceptions.h"
@@ -188,6 +190,19 @@ class NetConvertFast2 : public NetConvertBase {
   }
   // The same for a type known at run time, boxed.
   static Rt::Object DeserializeObject(const Rt::Type* type, System::Segment& segment, bool isPush);
+
+  // ---- call framing ---------------------------------------------------------
+
+  // The frame of the call: header, name, hash, then per argument its
+  // registry index and its binding's bytes (the null marker, index 45, for
+  // a null argument). Never fails: a failure is logged ("序列化func:[{0}]
+  // hash:[{1}]出错 详细信息:...") and gives an empty array.
+  static std::vector<std::uint8_t> SerializeModel(const Share::RPCModel& model);
+  // Reads a frame from Position up to Offset + Count. An unknown index ends
+  // the arguments with the error flag set; with isPush the segment then goes
+  // back to the pool. A broken frame is logged ("解析func:[{0}]hash:[{1}]出错
+  // 详细信息:..."), flagged, and its segment is not pushed.
+  static Share::FuncData DeserializeModel(System::Segment& segment, bool isPush);
 
  private:
   using BindFactory = std::shared_ptr<const ISerialize<>> (*)();

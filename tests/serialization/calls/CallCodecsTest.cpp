@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BufferPool.h"
 #include "core/NDebug.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "serialization/NetConvert.h"
 #include "serialization/NetConvertBinary.h"
 #include "serialization/NetConvertFast.h"
+#include "serialization/NetConvertFast2.h"
 
 namespace Calls {
 enum class Mode : std::int32_t { A = 1 };
@@ -86,6 +88,9 @@ TEST_F(CallCodecsTest, MoveFramesByteForByte) {
   EXPECT_EQ(NetConvertFast::Serialize(move), byIndex);
   const Bytes older = Concat({name, {0x01, 0x01}, {0x01, 0x01, 0x05}});
   EXPECT_EQ(NetConvertBinary::Serialize("Move", move.pars), older);
+  const Bytes byBinding = Concat({{0x01}, name, {0x01, 0x12}, {0x01, 0x05}, {0x01, 0x2D}});
+  EXPECT_EQ(NetConvertFast2::SerializeModel(move), byBinding);
+  Net::System::Segment bindingSegment(Shared(byBinding), 0, static_cast<int>(byBinding.size()), false);
 
   struct Case {
     const char* codec;
@@ -96,6 +101,7 @@ TEST_F(CallCodecsTest, MoveFramesByteForByte) {
       {"index", NetConvertBinary::DeserializeModel(Shared(byIndex), 0, static_cast<int>(byIndex.size())), 2},
       {"hash", NetConvertFast::Deserialize(Shared(byIndex), 0, static_cast<int>(byIndex.size())), 2},
       {"older", NetConvertBinary::Deserialize(Shared(older), 0, static_cast<int>(older.size())), 1},
+      {"binding", NetConvertFast2::DeserializeModel(bindingSegment, false), 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codec);
@@ -216,6 +222,39 @@ TEST_F(CallCodecsTest, BrokenFramesAreLoggedAndFlagged) {
   // A window past the buffer is refused, not read.
   const FuncData outside = NetConvertFast::Deserialize(Shared(cutIndex), 4, 100);
   EXPECT_TRUE(outside.error);
+}
+
+TEST_F(CallCodecsTest, BindingFramingFailuresAndPooledSegments) {
+  ErrorLines errors;
+  // An unregistered argument type gives an empty array, not a partial frame.
+  const RPCModel late = Call("Hit", {Net::Rt::Object(7), Net::Rt::Object(std::make_shared<Calls::Late>())}, 3);
+  EXPECT_TRUE(NetConvertFast2::SerializeModel(late).empty());
+  EXPECT_TRUE(errors.Has("序列化func:[Hit]hash:[3]出错 详细信息:"));
+
+  // An unknown index in the second argument: one argument, error set.
+  const Bytes unknown = Concat({{0x01}, name, {0x01, 0x12}, {0x01, 0x05}, {0x02, 0x00, 0x20}});
+  Net::System::Segment segment(Shared(unknown), 0, static_cast<int>(unknown.size()), false);
+  const FuncData back = NetConvertFast2::DeserializeModel(segment, false);
+  EXPECT_TRUE(back.error);
+  ASSERT_EQ(back.pars.size(), 1u);
+  EXPECT_EQ(back.pars[0].As<int>(), 5);
+
+  // A frame with no name or hash, read from a pooled segment that goes back.
+  auto pooled = Net::System::BufferPool::Take();
+  const Bytes animator = NetConvertFast2::SerializeModel(Call("", {Net::Rt::Object(1.5f), Net::Rt::Object(true)}));
+  EXPECT_EQ(animator[0], 0x00);
+  pooled->Write(animator.data(), static_cast<int>(animator.size()));
+  pooled->Count = pooled->Position;
+  pooled->Position = 0;
+  const FuncData call = NetConvertFast2::DeserializeModel(*pooled, true);
+  ASSERT_EQ(call.pars.size(), 2u);
+  EXPECT_EQ(call.pars[0].As<float>(), 1.5f);
+  EXPECT_TRUE(pooled->isDespose);  // returned to the pool
+
+  const Bytes cut = Concat({{0x01}, name, {0x01, 0x12}});
+  Net::System::Segment broken(Shared(cut), 0, static_cast<int>(cut.size()), false);
+  EXPECT_TRUE(NetConvertFast2::DeserializeModel(broken, false).error);
+  EXPECT_TRUE(errors.Has("解析func:[Move]hash:[0]出错 详细信息:"));
 }
 
 TEST_F(CallCodecsTest, FastTableRegistrationRules) {
