@@ -44,6 +44,7 @@ std::string Demangle(const std::type_info& cpp) {
   // The library's own spelling of text inside template arguments.
   ReplaceAll(name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
              "std::string");
+  ReplaceAll(name, "std::string >", "std::string>");
   return name;
 }
 
