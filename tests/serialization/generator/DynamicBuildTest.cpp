@@ -15,6 +15,7 @@
 #include "core/Segment.h"
 #include "core/SharedBytes.h"
 #include "fixture/GeneratorFixture.h"
+#include "game/BindingType.h"
 #include "game/GameHeroBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -77,11 +78,23 @@ TEST(DynamicBuildTest, CompiledBindingsReachTheRegistryAfterItsBuiltIns) {
   ASSERT_TRUE(back.weapon);
   EXPECT_EQ(back.weapon->id, 2);
 
-  // A rebuild keeps the loaded provider; the next DynamicBuild replaces it.
+  // A rebuild keeps the loaded provider.
   NetConvertFast2::Init();
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Hero>()), 99);
-  ASSERT_TRUE(Fast2BuildMethod::DynamicBuild({}));
-  EXPECT_EQ(NetConvertFast2::GetTypeBind(TypeOf<Game::Hero>()), nullptr);
+
+  // The next build replaces it. When the rebuild fails (another provider
+  // already binds Game.Item) the failure reaches the caller and the
+  // registry is rebuilt without the new bindings, still usable.
+  const auto game = std::make_shared<const Binding::BindingType>();
+  NetConvertFast2::AddProvider(game);
+  EXPECT_THROW(Fast2BuildMethod::DynamicBuild({TypeOf<Game::Item>()}), Net::Rt::Exception);
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Hero>()), 99);
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Mixed>()), 109);
+  NetConvertFast2::RemoveProvider(game);
+  NetConvertFast2::Init();
+  EXPECT_EQ(NetConvertFast2::GetTypeBind(TypeOf<Game::Hero>()), nullptr)
+      << "neither build's provider is left";
   EXPECT_EQ(NetConvertFast2::TypeCount(), 96);
 }
 

@@ -143,7 +143,7 @@ TEST(Fast2BuildMethodTest, SourceFollowsTheMembersBitsAndMaskSize) {
   const std::string hero = Fast2BuildMethod::BuildNew(TypeOf<Game::Hero>(), true, true, {}, "", nullptr);
   EXPECT_NE(hero.find("struct GameHeroBind : public Net::Serialize::ISerialize<Game::Hero>"),
             std::string::npos);
-  EXPECT_NE(hero.find("#include \"fixture/GeneratorFixture.h\""), std::string::npos);
+  EXPECT_NE(hero.find("#include \"fixture/HeroFixture.h\""), std::string::npos);
   EXPECT_NE(hero.find("#include \"GameItemBind.h\""), std::string::npos);
   EXPECT_NE(hero.find("#include \"serialization/NetVector3Bind.h\""), std::string::npos);
   EXPECT_NE(hero.find("std::array<std::uint8_t, 1> bits"), std::string::npos);
