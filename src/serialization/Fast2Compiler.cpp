@@ -21,8 +21,6 @@
 
 #include "platform/runtime/Exceptions.h"
 
-extern char** environ;
-
 namespace Net::Serialize {
 namespace {
 
@@ -167,8 +165,14 @@ pid_t Fast2Compiler::Start(std::vector<std::string> args, const std::string& log
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  // A fixed environment: the host's variables (compiler search paths, a
+  // translated locale) must not change what the compiler does or says.
+  std::string tmp = "TMPDIR=" + folder_;
+  std::string path = "PATH=/usr/bin:/bin";
+  std::string locale = "LC_ALL=C";
+  char* env[] = {path.data(), locale.data(), tmp.data(), nullptr};
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     error = "cannot start " + args[0] + ": " + std::strerror(spawned);

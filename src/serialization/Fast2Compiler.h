@@ -5,6 +5,7 @@
 // library, and the library's bytes handed back for loading.
 //
 // The compiler runs from an argument vector (posix_spawn, never a shell),
+// in a fixed environment (PATH=/usr/bin:/bin, LC_ALL=C, TMPDIR the folder),
 // with the folder as its only output place. Every string that reaches its
 // command line is checked first: the compiler is an absolute path to an
 // executable file, include folders are absolute existing folders, extra
