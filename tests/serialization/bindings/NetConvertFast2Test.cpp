@@ -135,6 +135,10 @@ BindTypeList::value_type Pair(std::string name) {
 // Every test leaves the registry as initialisation makes it.
 class NetConvertFast2Test : public ::testing::Test {
  protected:
+  // The first initialisation is the process's own and a failure of it is
+  // kept for good: make it happen, cleanly, before a test adds providers
+  // (ctest runs each test in a fresh process).
+  void SetUp() override { NetConvertFast2::TypeCount(); }
   void TearDown() override {
     for (const auto& p : added_) NetConvertFast2::RemoveProvider(p);
     NetConvertFast2::Init();
