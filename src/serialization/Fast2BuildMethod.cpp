@@ -32,15 +32,9 @@ constexpr std::string_view kUnlistedFrameworkTypes[] = {
     "VentorEngine.Vector2Int", "VentorEngine.Vector3Int", "VentorEngine.RectInt",
     "VentorEngine.RectOffset"};
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 std::string Filled(std::string_view text, Replacements values) {
   std::string out(text);
-  for (const auto& [from, to] : values) ReplaceAll(out, from, to);
+  for (const auto& [from, to] : values) detail::ReplaceAll(out, from, to);
   return out;
 }
 
@@ -76,7 +70,8 @@ bool IsFrameworkBound(const Rt::Type* type) {
 // The header a record type's bindings are in: the framework's own, or the
 // generated sibling file.
 std::string BindHeader(const Rt::Type* type) {
-  const std::string file = Names::Identifier(type) + "Bind" + std::string(Fast2BuildMethod::FileExtension);
+  const std::string file =
+      Names::Identifier(type) + "Bind" + std::string(Fast2BuildMethod::FileExtension);
   return IsFrameworkBound(type) ? "serialization/" + file : file;
 }
 
@@ -157,7 +152,8 @@ MapNames MapNamesOf(const Rt::Type* map) {
   const bool mine = map->GenericTypeDefinition() != nullptr &&
                     map->GenericTypeDefinition()->FullName() == kMyDictionary;
   names.mapBind = mine ? "MyDictionaryBind" : "DictionaryBind";
-  names.mapBindHeader = mine ? "serialization/MyDictionaryBind.h" : "serialization/DictionaryBind.h";
+  names.mapBindHeader =
+      mine ? "serialization/MyDictionaryBind.h" : "serialization/DictionaryBind.h";
   return names;
 }
 
@@ -210,7 +206,8 @@ MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
     s.condition = value + " != " + name + "()";
     s.readType = "ReadEnum<" + name + ">";
   } else if (m.IsPrimitive) {
-    s.condition = value + (m.TypeCode == Rt::TypeCode::Decimal ? " != Net::Rt::Decimal()" : " != 0");
+    s.condition =
+        value + (m.TypeCode == Rt::TypeCode::Decimal ? " != Net::Rt::Decimal()" : " != 0");
     s.readType = "Read" + code;
   } else if (m.IsArray || (m.IsGenericType && m.ItemType1 == nullptr)) {
     s.condition = notNull;
@@ -238,7 +235,8 @@ MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
 }
 
 std::string FilePath(std::string_view savePath, std::string_view name) {
-  return std::string(savePath) + "//" + std::string(name) + std::string(Fast2BuildMethod::FileExtension);
+  return std::string(savePath) + "//" + std::string(name) +
+         std::string(Fast2BuildMethod::FileExtension);
 }
 
 void WriteText(const std::string& path, const std::string& text, bool append) {
@@ -292,9 +290,9 @@ std::string DynamicAdderName(const Rt::Type* type) {
 std::string DynamicUnit(const Rt::Type* type) {
   Includes includes;
   const std::string lines = ProviderLines(type, includes);
-  return Filled(detail::kFast2DynamicUnit, {{"{INCLUDES}", includes.Text()},
-                                            {"{ADDER}", DynamicAdderName(type)},
-                                            {"{LINES}", lines}});
+  return Filled(
+      detail::kFast2DynamicUnit,
+      {{"{INCLUDES}", includes.Text()}, {"{ADDER}", DynamicAdderName(type)}, {"{LINES}", lines}});
 }
 
 // What DynamicBuild loaded: the libraries, kept for the life of the
@@ -319,7 +317,8 @@ void LogCompileErrors(const std::vector<std::string>& errors) {
 }  // namespace
 
 std::vector<Fast2BuildMethod::Member> Fast2BuildMethod::GetMembers(
-    const Rt::Type* type, bool serField, bool serProperty, const std::vector<std::string>& ignores) {
+    const Rt::Type* type, bool serField, bool serProperty,
+    const std::vector<std::string>& ignores) {
   if (type == nullptr) throw Rt::ArgumentNullException("type");
   const auto taken = [&](const Rt::Member& m) {
     return m.IsPublic() && !m.HasMark(kNonSerialized) &&
@@ -367,7 +366,8 @@ std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool
   for (const Member& m : members) {
     sources.push_back(SourceOf(m));
     includes.AddFor(m.Type);
-    if (sources.back().write == kWriteMap) includes.Add(std::string(sources.back().map.mapBindHeader));
+    if (sources.back().write == kWriteMap)
+      includes.Add(std::string(sources.back().map.mapBindHeader));
   }
 
   const std::string text =
@@ -413,14 +413,16 @@ std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool
 
 std::string Fast2BuildMethod::BuildArray(const Rt::Type* type) {
   const std::string n = Names::Identifier(type);
-  return Filled(detail::kFast2ArrayTemplate,
-                {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
+  return Filled(
+      detail::kFast2ArrayTemplate,
+      {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
 }
 
 std::string Fast2BuildMethod::BuildGeneric(const Rt::Type* type) {
   const std::string n = Names::Identifier(type);
-  return Filled(detail::kFast2GenericTemplate,
-                {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
+  return Filled(
+      detail::kFast2GenericTemplate,
+      {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
 }
 
 void Fast2BuildMethod::Build(const Rt::Type* type, std::string_view savePath) {
@@ -474,7 +476,7 @@ void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_v
 
 const std::array<std::string_view, 9>& Fast2BuildMethod::CompilerOptions() {
   static constexpr std::array<std::string_view, 9> kOptions = {
-      "-std=c++2b", "-std=c++20", "-std=c++98", "-std=c++03",  "-std=c++11",
+      "-std=c++2b", "-std=c++20", "-std=c++98",   "-std=c++03",  "-std=c++11",
       "-std=c++14", "-std=c++17", "-std=gnu++17", "-std=gnu++20"};
   return kOptions;
 }

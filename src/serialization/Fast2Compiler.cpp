@@ -181,7 +181,8 @@ pid_t Fast2Compiler::Start(std::vector<std::string> args, const std::string& log
   return pid;
 }
 
-bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_view languageOption) {
+bool Fast2Compiler::Compile(const std::vector<std::string>& units,
+                            std::string_view languageOption) {
   ValidateOption(languageOption);
   const Settings settings = Current();
   CheckCompiler(settings.compiler);
@@ -205,7 +206,8 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units, std::string_v
     for (std::size_t i = first; i < last; ++i) {
       std::vector<std::string> args = common;
       for (const auto& dir : settings.includeDirectories) args.push_back("-I" + dir);
-      args.insert(args.end(), {"-c", folder_ + "/" + units[i], "-o", folder_ + "/" + units[i] + ".o"});
+      args.insert(args.end(),
+                  {"-c", folder_ + "/" + units[i], "-o", folder_ + "/" + units[i] + ".o"});
       running.push_back(Start(std::move(args), folder_ + "/" + units[i] + ".log", spawnErrors[i]));
     }
     for (std::size_t i = first; i < last; ++i) status[i] = Wait(running[i - first]);

@@ -6,34 +6,46 @@
 #include <memory>
 
 #include "platform/runtime/Exceptions.h"
+#include "serialization/internal/Fast2Templates.h"
 
 namespace Net::Serialize {
 namespace {
 
 std::string_view BaseSourceName(Rt::TypeCode code) {
   switch (code) {
-    case Rt::TypeCode::Boolean: return "bool";
-    case Rt::TypeCode::Char: return "char16_t";
-    case Rt::TypeCode::SByte: return "std::int8_t";
-    case Rt::TypeCode::Byte: return "std::uint8_t";
-    case Rt::TypeCode::Int16: return "std::int16_t";
-    case Rt::TypeCode::UInt16: return "std::uint16_t";
-    case Rt::TypeCode::Int32: return "std::int32_t";
-    case Rt::TypeCode::UInt32: return "std::uint32_t";
-    case Rt::TypeCode::Int64: return "std::int64_t";
-    case Rt::TypeCode::UInt64: return "std::uint64_t";
-    case Rt::TypeCode::Single: return "float";
-    case Rt::TypeCode::Double: return "double";
-    case Rt::TypeCode::Decimal: return "Net::Rt::Decimal";
-    case Rt::TypeCode::DateTime: return "Net::Rt::DateTime";
-    case Rt::TypeCode::String: return "std::string";
-    default: return {};
+    case Rt::TypeCode::Boolean:
+      return "bool";
+    case Rt::TypeCode::Char:
+      return "char16_t";
+    case Rt::TypeCode::SByte:
+      return "std::int8_t";
+    case Rt::TypeCode::Byte:
+      return "std::uint8_t";
+    case Rt::TypeCode::Int16:
+      return "std::int16_t";
+    case Rt::TypeCode::UInt16:
+      return "std::uint16_t";
+    case Rt::TypeCode::Int32:
+      return "std::int32_t";
+    case Rt::TypeCode::UInt32:
+      return "std::uint32_t";
+    case Rt::TypeCode::Int64:
+      return "std::int64_t";
+    case Rt::TypeCode::UInt64:
+      return "std::uint64_t";
+    case Rt::TypeCode::Single:
+      return "float";
+    case Rt::TypeCode::Double:
+      return "double";
+    case Rt::TypeCode::Decimal:
+      return "Net::Rt::Decimal";
+    case Rt::TypeCode::DateTime:
+      return "Net::Rt::DateTime";
+    case Rt::TypeCode::String:
+      return "std::string";
+    default:
+      return {};
   }
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 std::string Demangle(const std::type_info& cpp) {
@@ -42,9 +54,10 @@ std::string Demangle(const std::type_info& cpp) {
       abi::__cxa_demangle(cpp.name(), nullptr, nullptr, &status), &std::free);
   std::string name = status == 0 && text ? std::string(text.get()) : std::string(cpp.name());
   // The library's own spelling of text inside template arguments.
-  ReplaceAll(name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
-             "std::string");
-  ReplaceAll(name, "std::string >", "std::string>");
+  detail::ReplaceAll(
+      name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+      "std::string");
+  detail::ReplaceAll(name, "std::string >", "std::string>");
   return name;
 }
 

@@ -18,9 +18,17 @@
 // {KEYTYPE} and {VALUETYPE}.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Net::Serialize::detail {
+
+// Replaces every occurrence of `from` (placeholders, spellings) in text.
+inline void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
 
 inline constexpr std::string_view kFast2BindTemplate = R"(// Binding of {TYPE}. Generated source: do not edit.
 #pragma once

@@ -118,9 +118,18 @@ TEST(DynamicBuildTest, BadIndicesAndOptionsFailBeforeCompiling) {
                  Net::Rt::IndexOutOfRangeException);
   }
   const char* rejected[] = {
-      "-o/tmp/elsewhere",       "-Wl,-rpath,/tmp", "-fplugin=/tmp/x.so", "@/tmp/options",
-      "-B/tmp",                 "-include/etc/passwd", "-DX=$(id)",      "-wrapper",
-      "-specs=/tmp/spec",       "-Ofast",          "-x",                 "",
+      "-o/tmp/elsewhere",
+      "-Wl,-rpath,/tmp",
+      "-fplugin=/tmp/x.so",
+      "@/tmp/options",
+      "-B/tmp",
+      "-include/etc/passwd",
+      "-DX=$(id)",
+      "-wrapper",
+      "-specs=/tmp/spec",
+      "-Ofast",
+      "-x",
+      "",
   };
   for (const char* option : rejected) {
     SCOPED_TRACE(option);

@@ -72,12 +72,9 @@ TEST(Fast2BuildMethodTest, SelectsPublicFieldsThenReadWritePropertiesInDeclarati
   };
   // Never: the non-public field `hidden` and the read-only property Power.
   const Case cases[] = {
-      {true, true, {}, {"kept", "skip", "Alive"}},
-      {true, true, {"skip"}, {"kept", "Alive"}},
-      {true, true, {"Alive", "kept"}, {"skip"}},
-      {false, true, {}, {"Alive"}},
-      {true, false, {}, {"kept", "skip"}},
-      {false, false, {}, {}},
+      {true, true, {}, {"kept", "skip", "Alive"}}, {true, true, {"skip"}, {"kept", "Alive"}},
+      {true, true, {"Alive", "kept"}, {"skip"}},   {false, true, {}, {"Alive"}},
+      {true, false, {}, {"kept", "skip"}},         {false, false, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fields << c.properties << c.ignores.size());
@@ -116,7 +113,8 @@ TEST(Fast2BuildMethodTest, NamesComeFromTheFullNameAndTheCppType) {
   EXPECT_EQ(Fast2TypeName::SourceName(TypeOf<Game::Hero>()), "Game::Hero");
   EXPECT_EQ(Fast2TypeName::SourceName(TypeOf<std::string>()), "std::string");
   EXPECT_EQ(Fast2TypeName::SourceName(TypeOf<Game::Kind>()), "Game::Kind");
-  EXPECT_EQ(Fast2TypeName::SourceName(TypeOf<ItemMap>()), "Net::System::MyDictionary<int, Game::Item>");
+  EXPECT_EQ(Fast2TypeName::SourceName(TypeOf<ItemMap>()),
+            "Net::System::MyDictionary<int, Game::Item>");
   EXPECT_EQ(Fast2TypeName::SourceName(
                 TypeOf<Net::System::MyDictionary<std::string, std::vector<std::string>>>()),
             "Net::System::MyDictionary<std::string, std::vector<std::string, "
@@ -140,7 +138,8 @@ TEST(Fast2BuildMethodTest, NamesComeFromTheFullNameAndTheCppType) {
 }
 
 TEST(Fast2BuildMethodTest, SourceFollowsTheMembersBitsAndMaskSize) {
-  const std::string hero = Fast2BuildMethod::BuildNew(TypeOf<Game::Hero>(), true, true, {}, "", nullptr);
+  const std::string hero =
+      Fast2BuildMethod::BuildNew(TypeOf<Game::Hero>(), true, true, {}, "", nullptr);
   EXPECT_NE(hero.find("struct GameHeroBind : public Net::Serialize::ISerialize<Game::Hero>"),
             std::string::npos);
   EXPECT_NE(hero.find("#include \"fixture/HeroFixture.h\""), std::string::npos);
@@ -154,14 +153,18 @@ TEST(Fast2BuildMethodTest, SourceFollowsTheMembersBitsAndMaskSize) {
   EXPECT_EQ(hero.find("cache"), std::string::npos) << "the non-serialised member is absent";
   EXPECT_EQ(hero.find("{Split}"), std::string::npos);
 
-  const std::string wide = Fast2BuildMethod::BuildNew(TypeOf<Game::Wide>(), true, true, {}, "", nullptr);
+  const std::string wide =
+      Fast2BuildMethod::BuildNew(TypeOf<Game::Wide>(), true, true, {}, "", nullptr);
   EXPECT_NE(wide.find("std::array<std::uint8_t, 2> bits"), std::string::npos);
-  EXPECT_NE(wide.find("SetBit(bits[0], 8, true);\n      stream.Write(Net::Serialize::Fast2Access::Deref(value.a7))"),
+  EXPECT_NE(wide.find("SetBit(bits[0], 8, true);\n      "
+                      "stream.Write(Net::Serialize::Fast2Access::Deref(value.a7))"),
             std::string::npos);
-  EXPECT_NE(wide.find("SetBit(bits[1], 1, true);\n      stream.Write(Net::Serialize::Fast2Access::Deref(value.a8))"),
+  EXPECT_NE(wide.find("SetBit(bits[1], 1, true);\n      "
+                      "stream.Write(Net::Serialize::Fast2Access::Deref(value.a8))"),
             std::string::npos);
 
-  const std::string empty = Fast2BuildMethod::BuildNew(TypeOf<Game::Empty>(), true, true, {}, "", nullptr);
+  const std::string empty =
+      Fast2BuildMethod::BuildNew(TypeOf<Game::Empty>(), true, true, {}, "", nullptr);
   EXPECT_NE(empty.find("std::array<std::uint8_t, 1> bits"), std::string::npos);
   EXPECT_EQ(Count(empty, "SetBit"), 0u);
 }
@@ -173,9 +176,10 @@ TEST(Fast2BuildMethodTest, MapMembersWriteTheirBindingFileAndJoinTheSet) {
   const std::filesystem::path file =
       std::filesystem::path(folder.Path()) / "Dictionary_SystemInt32_GameItemBind_Bind.h";
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_NE(ReadFile(file).find("struct Dictionary_SystemInt32_GameItemBind_Bind : public "
-                                "Net::Serialize::ISerialize<Net::System::MyDictionary<int, Game::Item>>"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(file).find("struct Dictionary_SystemInt32_GameItemBind_Bind : public "
+                          "Net::Serialize::ISerialize<Net::System::MyDictionary<int, Game::Item>>"),
+      std::string::npos);
   ASSERT_EQ(types.Count(), 1);
   EXPECT_TRUE(types.Contains(TypeOf<ItemMap>()));
 
@@ -225,12 +229,15 @@ TEST(Fast2BuildMethodTest, ProviderFileListsTheSetInItsOrder) {
   Fast2BuildMethod::BuildBindingType(types, folder.Path());
   const std::string text = ReadFile(std::filesystem::path(folder.Path()) / "BindingType.h");
   const std::vector<std::string> ordered = {
-      "TypeOf<Game::Hero>(),", "BindType::Of<GameHeroBind>(\"Binding.GameHeroBind\")",
-      "TypeOf<std::vector<Game::Hero>>(),", "BindType::Of<GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
+      "TypeOf<Game::Hero>(),",
+      "BindType::Of<GameHeroBind>(\"Binding.GameHeroBind\")",
+      "TypeOf<std::vector<Game::Hero>>(),",
+      "BindType::Of<GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
       "TypeOf<Net::Rt::List<Game::Hero>>(),",
       "BindType::Of<GameHeroGenericBind>(\"Binding.GameHeroGenericBind\")",
       "TypeOf<Net::System::MyDictionary<int, Game::Item>>(),",
-      "BindType::Of<Dictionary_SystemInt32_GameItemBind_Bind>(\"Dictionary_SystemInt32_GameItemBind_Bind\")",
+      "BindType::Of<Dictionary_SystemInt32_GameItemBind_Bind>(\"Dictionary_SystemInt32_"
+      "GameItemBind_Bind\")",
       "TypeOf<VentorEngine::Vector3Int>(),"};
   std::size_t at = 0;
   for (const auto& piece : ordered) {
@@ -241,7 +248,8 @@ TEST(Fast2BuildMethodTest, ProviderFileListsTheSetInItsOrder) {
   EXPECT_NE(text.find("return 1;"), std::string::npos) << "SortingOrder 1";
   EXPECT_NE(text.find("#include \"serialization/VentorEngineVector3IntBind.h\""), std::string::npos)
       << "a framework binding comes from the framework";
-  EXPECT_NE(text.find("#include \"Dictionary_SystemInt32_GameItemBind_Bind.h\""), std::string::npos);
+  EXPECT_NE(text.find("#include \"Dictionary_SystemInt32_GameItemBind_Bind.h\""),
+            std::string::npos);
 }
 
 // The front end, run as a program.

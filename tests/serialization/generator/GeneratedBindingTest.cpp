@@ -44,7 +44,8 @@ Game::Hero FullHero() {
   Game::Hero hero;
   hero.hp = 120;
   hero.name = "Ayla";
-  hero.scores = std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{3, -1, 70000});
+  hero.scores =
+      std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{3, -1, 70000});
   hero.position = Net::Vector3(1.5f, -2, 0.05f);
   hero.kind = Game::Kind::Mage;
   hero.weapon = std::make_shared<Game::Item>();
@@ -75,17 +76,20 @@ TEST(GeneratedBindingTest, OneMemberSetWritesItsBitAndItsValueOnly) {
       {"empty scores, member 2",
        [](Game::Hero& h) { h.scores = std::make_shared<std::vector<std::int32_t>>(); },
        {0x04, 0x00}},
-      {"position, member 3", [](Game::Hero& h) { h.position = Net::Vector3(1, 0, 2); },
+      {"position, member 3",
+       [](Game::Hero& h) { h.position = Net::Vector3(1, 0, 2); },
        {0x08, 0x05, 0x04, 0x00, 0x00, 0x80, 0x3F, 0x04, 0x00, 0x00, 0x00, 0x40}},
       {"kind, member 4", [](Game::Hero& h) { h.kind = Game::Kind::Warrior; }, {0x10, 0x01, 0x01}},
-      {"weapon, member 5", [](Game::Hero& h) { h.weapon = std::make_shared<Game::Item>(); },
+      {"weapon, member 5",
+       [](Game::Hero& h) { h.weapon = std::make_shared<Game::Item>(); },
        {0x20, 0x00}},
       {"empty bag, member 6",
        [](Game::Hero& h) {
          h.bag = std::make_shared<Net::System::MyDictionary<std::int32_t, Game::Item>>();
        },
        {0x40, 0x00}},
-      {"Level, member 7 (a property)", [](Game::Hero& h) { h.Level(-1); },
+      {"Level, member 7 (a property)",
+       [](Game::Hero& h) { h.Level(-1); },
        {0x80, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"cache, not serialised", [](Game::Hero& h) { h.cache = 3; }, {0x00}},
   };
@@ -268,7 +272,8 @@ TEST(GeneratedBindingTest, HostileCountsFailBeforeAnythingIsMade) {
 TEST(GeneratedBindingTest, ArrayAndListBindingsCarryElementsWithTheirMasks) {
   std::vector<Game::Hero> heroes(2);
   heroes[1].hp = 1;
-  EXPECT_EQ(Written<Binding::GameHeroArrayBind>(heroes), (Bytes{0x01, 0x02, 0x00, 0x01, 0x01, 0x01}));
+  EXPECT_EQ(Written<Binding::GameHeroArrayBind>(heroes),
+            (Bytes{0x01, 0x02, 0x00, 0x01, 0x01, 0x01}));
   Net::Rt::List<Game::Hero> list;
   list.Add(heroes[1]);
   EXPECT_EQ(Written<Binding::GameHeroGenericBind>(list), (Bytes{0x01, 0x01, 0x01, 0x01, 0x01}));
@@ -326,8 +331,9 @@ TEST(GeneratedBindingTest, ProviderGivesTheRegistryItsTypesAfterTheBuiltIns) {
   NetConvertFast2::Init();
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Net::Rt::List<Game::Hero>>()), 101);
-  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Net::System::MyDictionary<std::int32_t, Game::Item>>()),
-            102);
+  EXPECT_EQ(
+      NetConvertFast2::TypeToIndex(TypeOf<Net::System::MyDictionary<std::int32_t, Game::Item>>()),
+      102);
 
   const Game::Hero hero = FullHero();
   const auto segment = NetConvertFast2::SerializeObject(hero);

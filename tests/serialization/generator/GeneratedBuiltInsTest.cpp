@@ -57,6 +57,8 @@ using ::Binding::GenericBind;
 }  // namespace Generated::Binding
 
 namespace Generated {
+// A binding comes after the bindings it uses.
+// clang-format off
 #include "builtins/NetVector2Bind.h"
 #include "builtins/NetVector3Bind.h"
 #include "builtins/NetVector4Bind.h"
@@ -75,6 +77,7 @@ namespace Generated {
 #include "builtins/NetShareOperationBind.h"
 #include "builtins/NetShareOperationListBind.h"
 #include "provider/BindingType.h"
+// clang-format on
 }  // namespace Generated
 
 namespace {
@@ -100,10 +103,14 @@ float RandomFloat(Rng& rng) {
                                        std::numeric_limits<float>::infinity(),
                                        -std::numeric_limits<float>::max()};
   switch (rng() % 4) {
-    case 0: return 0.0f;
-    case 1: return kSpecial[rng() % std::size(kSpecial)];
-    case 2: return std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng);
-    default: return std::uniform_real_distribution<float>(-1e6f, 1e6f)(rng);
+    case 0:
+      return 0.0f;
+    case 1:
+      return kSpecial[rng() % std::size(kSpecial)];
+    case 2:
+      return std::uniform_real_distribution<float>(-0.3f, 0.3f)(rng);
+    default:
+      return std::uniform_real_distribution<float>(-1e6f, 1e6f)(rng);
   }
 }
 
@@ -118,16 +125,22 @@ void Fill(const Net::Rt::Type* type, void* instance, Rng& rng, int depth);
 Object RandomValue(const Net::Rt::Type* type, Rng& rng, int depth) {
   const bool zero = rng() % 3 == 0;
   switch (type->Code()) {
-    case TypeCode::Single: return Object(RandomFloat(rng));
-    case TypeCode::Byte: return Object(static_cast<std::uint8_t>(zero ? 0 : rng()));
+    case TypeCode::Single:
+      return Object(RandomFloat(rng));
+    case TypeCode::Byte:
+      return Object(static_cast<std::uint8_t>(zero ? 0 : rng()));
     case TypeCode::Int32: {
       static constexpr std::int32_t kEdges[] = {-1, 1, 127, 128, INT32_MIN, INT32_MAX};
-      const auto v = rng() % 2 ? kEdges[rng() % std::size(kEdges)] : static_cast<std::int32_t>(rng());
+      const auto v =
+          rng() % 2 ? kEdges[rng() % std::size(kEdges)] : static_cast<std::int32_t>(rng());
       return Object(zero ? 0 : v);
     }
-    case TypeCode::UInt32: return Object(zero ? 0u : static_cast<std::uint32_t>(rng()));
-    case TypeCode::String: return Object(RandomText(rng));
-    default: break;
+    case TypeCode::UInt32:
+      return Object(zero ? 0u : static_cast<std::uint32_t>(rng()));
+    case TypeCode::String:
+      return Object(RandomText(rng));
+    default:
+      break;
   }
   if (type->IsArray()) {
     if (rng() % 4 == 0) return Object();  // null
@@ -181,12 +194,12 @@ void ExpectSameBindings() {
   }
 }
 
-#define NET_EXPECT_SAME_BINDINGS(T, N)                                                    \
-  do {                                                                                   \
-    SCOPED_TRACE(#N);                                                                    \
-    ExpectSameBindings<T, ::Binding::N##Bind, ::Binding::N##ArrayBind,                   \
-                       ::Binding::N##GenericBind, Generated::Binding::N##Bind,           \
-                       Generated::Binding::N##ArrayBind, Generated::Binding::N##GenericBind>(); \
+#define NET_EXPECT_SAME_BINDINGS(T, N)                                                            \
+  do {                                                                                            \
+    SCOPED_TRACE(#N);                                                                             \
+    ExpectSameBindings<T, ::Binding::N##Bind, ::Binding::N##ArrayBind, ::Binding::N##GenericBind, \
+                       Generated::Binding::N##Bind, Generated::Binding::N##ArrayBind,             \
+                       Generated::Binding::N##GenericBind>();                                     \
   } while (false)
 
 TEST(GeneratedBuiltInsTest, FrameworkMathBindingsWriteTheHandWrittenBytes) {
