@@ -51,8 +51,8 @@ endfunction()
 
 # net_add_test(<name> LABEL <label> LIBS <targets>...)
 # Every *Test.cpp of the calling folder goes into <name>; every
-# *ConcurrencyTest.cpp into <name>_concurrency, labelled `concurrency` too,
-# which the ThreadSanitizer build runs.
+# *ConcurrencyTest.cpp into <name>_concurrency, labelled `concurrency`, which
+# the ThreadSanitizer build runs.
 function(net_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
@@ -70,7 +70,9 @@ function(net_add_test name)
     set(labels ${ARG_LABEL})
     if(kind STREQUAL "conc")
       set(target ${name}_concurrency)
-      list(APPEND labels concurrency)
+      # One label only: test discovery splits a list of labels into stray
+      # properties, so these carry `concurrency` alone.
+      set(labels concurrency)
       add_dependencies(concurrency_tests ${target})
     endif()
     add_executable(${target} ${${kind}} ${support})
