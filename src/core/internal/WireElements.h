@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/runtime/List.h"
 #include "platform/runtime/TimeSpan.h"
 #include "platform/runtime/Type.h"
+#include "platform/runtime/TypeCodeDispatch.h"
 
 namespace Net::System::detail {
 
@@ -250,25 +252,7 @@ constexpr Rt::TypeCode IntegerCode() {
 // other code (Object, Empty, DBNull, 17).
 template <typename F>
 decltype(auto) WithCodeType(Rt::TypeCode code, F&& f) {
-  using C = Rt::TypeCode;
-  switch (code) {
-    case C::Boolean: return f.template operator()<bool>();
-    case C::Char: return f.template operator()<char16_t>();
-    case C::SByte: return f.template operator()<std::int8_t>();
-    case C::Byte: return f.template operator()<std::uint8_t>();
-    case C::Int16: return f.template operator()<std::int16_t>();
-    case C::UInt16: return f.template operator()<std::uint16_t>();
-    case C::Int32: return f.template operator()<std::int32_t>();
-    case C::UInt32: return f.template operator()<std::uint32_t>();
-    case C::Int64: return f.template operator()<std::int64_t>();
-    case C::UInt64: return f.template operator()<std::uint64_t>();
-    case C::Single: return f.template operator()<float>();
-    case C::Double: return f.template operator()<double>();
-    case C::Decimal: return f.template operator()<Rt::Decimal>();
-    case C::DateTime: return f.template operator()<Rt::DateTime>();
-    case C::String: return f.template operator()<std::string>();
-    default: return f.template operator()<void>();
-  }
+  return Rt::WithTypeCode(code, std::forward<F>(f));
 }
 
 // An enumeration's number made 32 bits wide from its value's bit pattern
