@@ -1,10 +1,12 @@
-#include "core/CloneHelper.h"
+#include "serialization/CloneHelper.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "core/BufferPool.h"
 #include "platform/engine/Object.h"
 #include "platform/runtime/Exceptions.h"
+#include "serialization/NetConvertBinary.h"
 
 namespace Net {
 namespace {
@@ -127,6 +129,25 @@ Rt::Object CloneHelper::CopyFields(const Rt::Type* type, const Rt::Object& targe
   for (const Rt::Member& field : type->Members())
     if (field.IsField()) field.SetValue(copy, field.GetValue(target));
   return copy;
+}
+
+Rt::Object CloneHelper::Instance(const Rt::Object& target) {
+  if (target.IsNull()) ThrowNull();
+  const Rt::Type* type = target.Type();
+  System::SegmentPtr segment = System::BufferPool::Take();
+  // A half-written body would read back as a quietly different object.
+  if (!Serialize::NetConvertBinary::TrySerializeObject(*segment, target, false, true)) {
+    segment->Dispose();
+    throw Rt::InvalidOperationException("CloneHelper.Instance: " + type->FullName() +
+                                        " could not be serialised whole");
+  }
+  segment->Position = 0;
+  try {
+    return Serialize::NetConvertBinary::DeserializeObject(*segment, type, true, false, true);
+  } catch (...) {
+    segment->Dispose();  // the read disposes only when it succeeds
+    throw;
+  }
 }
 
 }  // namespace Net

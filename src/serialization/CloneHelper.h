@@ -1,6 +1,7 @@
 // Copies of described objects, walked through their run-time type
 // descriptions: a deep copy that shares engine objects instead of
-// duplicating them, and a shallow field-by-field copy.
+// duplicating them, a shallow field-by-field copy, and a copy of what the
+// reflection serialiser carries (a round trip through NetConvertBinary).
 //
 // The deep copy makes a new object of the type (parameterless
 // construction) and fills it field by field, in the type's field order:
@@ -46,6 +47,19 @@ class CloneHelper {
   template <typename T>
   static T Copy(const Rt::Object& target) {
     return CopyFields(Rt::TypeOf<T>(), target).template As<T>();
+  }
+
+  // target written by NetConvertBinary (no type records, unregistered
+  // nested types allowed) into a pooled segment and read back as its
+  // run-time type; the segment returns to the pool either way.
+  // NullReferenceException for a null target; InvalidOperationException when
+  // the body could not be written whole (the serialiser has logged why);
+  // failures of the read reach the caller.
+  static Rt::Object Instance(const Rt::Object& target);
+  // The same taken as T: InvalidCastException when it is not one.
+  template <typename T>
+  static T Instance(const Rt::Object& target) {
+    return Instance(target).template As<T>();
   }
 
  private:
