@@ -195,8 +195,8 @@ struct Assembly {
   Net::Vector3 at;
   std::shared_ptr<Part> main;
   Net::Rt::List<std::shared_ptr<Part>> parts;
-  int dropped = 0;                                  // framework's not-serialised mark
-  std::shared_ptr<VentorEngine::Sprite> icon;       // engine objects are never values
+  int dropped = 0;                             // framework's not-serialised mark
+  std::shared_ptr<VentorEngine::Sprite> icon;  // engine objects are never values
   std::shared_ptr<Fragile> fragile;
 
  private:
