@@ -191,8 +191,8 @@ class Object {
   }
 
   // The managed Equals: both null; or the same type and equal values (by the
-  // type's equality: operator==, member-wise for structures without one,
-  // identity for classes without one; floats hold NaN equal to itself).
+  // type's equality: its Equals, else operator==, member-wise for structures
+  // with neither, identity for classes; floats hold NaN equal to itself).
   bool Equals(const Object& other) const;
   bool operator==(const Object& other) const { return Equals(other); }
   std::int32_t GetHashCode() const;

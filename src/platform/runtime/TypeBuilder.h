@@ -137,13 +137,15 @@ bool EqualsHook(const Type& type, const void* a, const void* b) {
   } else if constexpr (std::is_floating_point_v<T>) {
     return x == y || (x != x && y != y);  // the managed Equals holds NaN equal to itself
   } else if constexpr (requires {
+                         { x.Equals(y) } -> std::convertible_to<bool>;
+                       }) {
+    // As the managed runtime: a boxed value's equality is its Equals, which
+    // agrees with its hash (a loose operator== would not).
+    return x.Equals(y);
+  } else if constexpr (requires {
                          { x == y } -> std::convertible_to<bool>;
                        }) {
     return x == y;
-  } else if constexpr (requires {
-                         { x.Equals(y) } -> std::convertible_to<bool>;
-                       }) {
-    return x.Equals(y);
   } else {
     return MemberwiseEquals(type, a, b);
   }

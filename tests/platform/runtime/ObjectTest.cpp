@@ -35,6 +35,14 @@ class Other {
   virtual ~Other() = default;
 };
 
+// A loose == beside an exact Equals and hash, as the math types have.
+struct Approx {
+  float v = 0;
+  friend bool operator==(const Approx& a, const Approx& b) { return std::fabs(a.v - b.v) < 0.1f; }
+  bool Equals(const Approx& o) const { return v == o.v; }
+  std::int32_t GetHashCode() const { return static_cast<std::int32_t>(v * 1000); }
+};
+
 }  // namespace ObjectTestTypes
 
 NET_TYPE(ObjectTestTypes::Color, "Game.Color") {
@@ -49,6 +57,7 @@ NET_TYPE(ObjectTestTypes::Derived, "Game.Derived") {
   b.Base<ObjectTestTypes::Base>().Field("extra", &ObjectTestTypes::Derived::extra);
 }
 NET_TYPE(ObjectTestTypes::Other, "Game.Other") {}
+NET_TYPE(ObjectTestTypes::Approx, "Game.Approx") { b.Field("v", &ObjectTestTypes::Approx::v); }
 
 namespace {
 
@@ -151,6 +160,8 @@ TEST(ObjectTest, EqualityFollowsTheManagedEquals) {
        Object(std::make_shared<Derived>()), false},
       {"decimal by value", Object(Decimal::Parse("1.0")), Object(Decimal::Parse("1.00")), true},
       {"arrays by elements", Object(std::vector<int>{1, 2}), Object(std::vector<int>{1, 2}), true},
+      {"Equals, not a loose ==", Object(Approx{1.0f}), Object(Approx{1.05f}), false},
+      {"Equals holds", Object(Approx{1.5f}), Object(Approx{1.5f}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
