@@ -1,10 +1,6 @@
 #include "serialization/Fast2TypeName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
+#include "platform/runtime/CppTypeName.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/internal/Fast2Templates.h"
 
@@ -49,10 +45,7 @@ std::string_view BaseSourceName(Rt::TypeCode code) {
 }
 
 std::string Demangle(const std::type_info& cpp) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> text(
-      abi::__cxa_demangle(cpp.name(), nullptr, nullptr, &status), &std::free);
-  std::string name = status == 0 && text ? std::string(text.get()) : std::string(cpp.name());
+  std::string name = Rt::CppTypeName(cpp);
   // The library's own spelling of text inside template arguments.
   detail::ReplaceAll(
       name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",

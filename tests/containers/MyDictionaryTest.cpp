@@ -9,6 +9,21 @@
 
 #include "containers/SerializationInfo.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
+
+namespace Game {
+
+struct Described {
+  virtual ~Described() = default;
+};
+struct Plain {
+  virtual ~Plain() = default;
+};
+struct PlainChild : Plain {};
+
+}  // namespace Game
+
+NET_TYPE(Game::Described, "Game.Described") { b.Class(); }
 
 namespace {
 
@@ -79,14 +94,23 @@ TEST(MyDictionaryTest, AddOfAPresentKeyFailsWithTheDuplicateText) {
   EXPECT_EQ(map.Item(7), 1);
   EXPECT_EQ(map.Count(), 1);
 
-  MyDictionary<std::string, int> named;
-  named.Add("hero", 1);
-  try {
-    named.Add("hero", 2);
-    FAIL() << "no failure";
-  } catch (const Net::Rt::Exception& e) {
-    EXPECT_STREQ(e.what(), "已经有hero键存在!, 添加失败!");
-  }
+  // The key's text: its own, a described object's type name, else the
+  // readable C++ name of its run-time type.
+  auto duplicateText = [](auto key) {
+    MyDictionary<decltype(key), int> m;
+    m.Add(key, 1);
+    try {
+      m.Add(key, 2);
+    } catch (const Net::Rt::Exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(duplicateText(std::string("hero")), "已经有hero键存在!, 添加失败!");
+  EXPECT_EQ(duplicateText(std::make_shared<Game::Described>()),
+            "已经有Game.Described键存在!, 添加失败!");
+  EXPECT_EQ(duplicateText(std::shared_ptr<Game::Plain>(std::make_shared<Game::PlainChild>())),
+            "已经有Game::PlainChild键存在!, 添加失败!");
 }
 
 TEST(MyDictionaryTest, MissingAndNullKeys) {

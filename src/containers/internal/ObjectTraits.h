@@ -24,7 +24,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/runtime/CppTypeName.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::System::detail {
 
@@ -111,8 +114,8 @@ std::int32_t OwnHashCode(const T& value) {
     const std::uint32_t v = value;
     return static_cast<std::int32_t>(v | (v << 16));
   } else if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, char>) {
-    const std::uint32_t v = static_cast<std::uint32_t>(static_cast<std::int32_t>(
-        static_cast<signed char>(value)));
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(value)));
     return static_cast<std::int32_t>(v ^ (v << 8));
   } else if constexpr (std::is_same_v<T, std::int16_t>) {
     const std::uint32_t v = static_cast<std::uint16_t>(value);
@@ -169,7 +172,9 @@ bool OwnEquals(const T& a, const T& b) {
 }
 
 template <typename T>
-concept Formattable = requires(const T& t) { Rt::FormatArg(t); };
+concept Formattable = requires(const T& t) {
+  Rt::FormatArg(t);
+};
 
 template <typename T>
 concept HasToString = requires(const T& t) {
@@ -185,14 +190,19 @@ std::string TextOf(const T& value) noexcept {
     } else if constexpr (PointerLike<T>::value) {
       using P = typename PointerLike<T>::Pointee;
       if (value == nullptr) return std::string();
-      if constexpr (HasToString<P>)
+      if constexpr (HasToString<P>) {
         return value->ToString();
-      else
-        return std::string(typeid(P).name());
+      } else if constexpr (Rt::Describable<P> && std::is_same_v<T, std::shared_ptr<P>>) {
+        return Rt::Object(value).ToString();  // the run-time type's full name
+      } else if constexpr (std::is_polymorphic_v<P>) {
+        return Rt::CppTypeName(typeid(*value));
+      } else {
+        return Rt::CppTypeName(typeid(P));
+      }
     } else if constexpr (std::is_enum_v<T>) {
       return TextOf(static_cast<std::underlying_type_t<T>>(value));
     } else {
-      return std::string(typeid(T).name());
+      return Rt::CppTypeName(typeid(T));
     }
   } catch (...) {
     return std::string();
