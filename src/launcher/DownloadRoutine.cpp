@@ -309,7 +309,12 @@ void DownloadRoutine::Sava(std::uint64_t size, bool isEnd) {
   if (size > data.size()) size = data.size();
   if (size > m_PrevWriteSize) {
     const std::size_t count = static_cast<std::size_t>(size - m_PrevWriteSize);
-    m_FileStream.Append(data.data() + m_PrevWriteSize, count);
+    if (isEnd && size == data.size())
+      // The response is released next: its buffer goes over whole, uncopied.
+      m_FileStream.Append(m_VentorWebRequest->TakeData(),
+                          static_cast<std::size_t>(m_PrevWriteSize));
+    else
+      m_FileStream.Append(data.data() + m_PrevWriteSize, count);
     m_CurrWaitFlushSize += static_cast<std::int64_t>(count);
     m_PrevWriteSize = size;
   }

@@ -66,7 +66,8 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   void Download(const std::string& url);
   void Send(std::unique_ptr<VentorEngine::VentorWebRequest> request);
   // Writes the bytes of the current response from m_PrevWriteSize up to
-  // `size`; flushes at FlushSize and when `isEnd`.
+  // `size`; flushes at FlushSize and when `isEnd` (the response is done and
+  // released next, so its buffer may be handed over).
   void Sava(std::uint64_t size, bool isEnd);
   // Releases the request and zeroes the per-response counters.
   void ReleaseRequest();

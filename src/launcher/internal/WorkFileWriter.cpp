@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <span>
 
 namespace Main::detail {
 
@@ -38,6 +39,11 @@ bool WorkFileWriter::Open(const std::string& path, bool append, std::uint64_t ex
 void WorkFileWriter::Append(const std::uint8_t* data, std::size_t size) {
   if (!file_ || size == 0) return;
   Push(Job{Kind::Write, std::vector<std::uint8_t>(data, data + size), 0});
+}
+
+void WorkFileWriter::Append(std::vector<std::uint8_t> bytes, std::size_t from) {
+  if (!file_ || from >= bytes.size()) return;
+  Push(Job{Kind::Write, std::move(bytes), 0, from});
 }
 
 void WorkFileWriter::Flush() {
@@ -96,12 +102,14 @@ void WorkFileWriter::Do(Job& job) {
   if (!failure_.empty()) return;  // the file is already bad; Close reports it
   try {
     switch (job.kind) {
-      case Kind::Write:
-        if (std::fwrite(job.bytes.data(), 1, job.bytes.size(), file_) != job.bytes.size())
+      case Kind::Write: {
+        const auto bytes = std::span<const std::uint8_t>(job.bytes).subspan(job.from);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
           failure_ = std::string("cannot write the work file: ") + std::strerror(errno);
         else
-          md5_.Update(job.bytes);
+          md5_.Update(bytes);
         break;
+      }
       case Kind::Flush:
         if (std::fflush(file_) != 0)
           failure_ = std::string("cannot flush the work file: ") + std::strerror(errno);

@@ -35,6 +35,8 @@ class WorkFileWriter {
   bool Open(const std::string& path, bool append, std::uint64_t existing);
   bool IsOpen() const { return file_ != nullptr; }
   void Append(const std::uint8_t* data, std::size_t size);
+  // Appends bytes[from..] and keeps the buffer until they are written.
+  void Append(std::vector<std::uint8_t> bytes, std::size_t from);
   // Hands what was written to the system (the flush of the work file).
   void Flush();
   // Everything handed over has been written and hashed.
@@ -51,7 +53,8 @@ class WorkFileWriter {
   struct Job {
     Kind kind;
     std::vector<std::uint8_t> bytes;
-    std::uint64_t length = 0;
+    std::uint64_t length = 0;  // HashExisting: bytes to read back
+    std::size_t from = 0;      // Write: the first byte of `bytes` to write
   };
   void Push(Job job);
   void Run(std::stop_token stop);

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <utility>
+
 #include "platform/engine/WebRequestPump.h"
 #include "platform/os/CurlTransfer.h"
 #include "platform/runtime/Exceptions.h"
@@ -104,6 +106,11 @@ std::map<std::string, std::string> VentorWebRequest::GetResponseHeaders() const 
 
 const std::vector<std::uint8_t>& VentorWebRequest::data() const {
   return transfer_ ? transfer_->Body() : NoBytes();
+}
+
+std::vector<std::uint8_t> VentorWebRequest::TakeData() {
+  if (!isDone() || !transfer_) return {};
+  return std::exchange(transfer_->MutableBody(), {});
 }
 
 std::string VentorWebRequest::text() const {

@@ -63,6 +63,9 @@ class VentorWebRequest {
   std::map<std::string, std::string> GetResponseHeaders() const;
   // The download buffer: every body byte received so far.
   const std::vector<std::uint8_t>& data() const;
+  // Once done: moves the download buffer out, so a large body is handed on
+  // without a copy; data() is empty afterwards.
+  std::vector<std::uint8_t> TakeData();
   std::string text() const;
   std::uint64_t downloadedBytes() const { return data().size(); }
 

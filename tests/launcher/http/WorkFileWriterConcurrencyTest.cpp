@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "launcher/support/TempFolder.h"
 #include "platform/os/Md5.h"
@@ -45,6 +46,29 @@ TEST(WorkFileWriterConcurrencyTest, ChunksHandedOverWhileTheWorkerWritesMakeTheW
   writer.Flush();
   while (!writer.Ready()) {
   }
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(writer.Digest(), Md5Of(content));
+  EXPECT_EQ(ReadFile(path), content);
+}
+
+// Buffers handed over whole are written from their offset, in order with
+// the copied chunks around them.
+TEST(WorkFileWriterConcurrencyTest, HandedOverBuffersAreWrittenFromTheirOffset) {
+  Main::Testing::TempFolder folder("writer_owned");
+  const std::string path = (folder.Path() / "pkg.temp").string();
+  const std::string content = PatternBytes(2 << 20, 12);
+  const auto bytesOf = [&](std::size_t from, std::size_t to) {
+    return std::vector<std::uint8_t>(content.begin() + from, content.begin() + to);
+  };
+  WorkFileWriter writer;
+  ASSERT_TRUE(writer.Open(path, false, 0));
+  writer.Append(bytesOf(0, 300000), 0);
+  writer.Append(reinterpret_cast<const std::uint8_t*>(content.data() + 300000), 200000);
+  // A buffer whose first part was written already, as a response's is.
+  writer.Append(bytesOf(400000, 1 << 20), 100000);
+  writer.Append(bytesOf(1 << 20, 2 << 20), 0);
+  writer.Append(bytesOf(0, 10), 10);  // nothing past the offset: nothing written
+  writer.Flush();
   ASSERT_TRUE(writer.Close());
   EXPECT_EQ(writer.Digest(), Md5Of(content));
   EXPECT_EQ(ReadFile(path), content);

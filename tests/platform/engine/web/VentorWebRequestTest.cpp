@@ -59,6 +59,29 @@ TEST_F(VentorWebRequestTest, GetFillsTheBufferAndHeadersInPlayerLoopFrames) {
   EXPECT_THROW(request->SendWebRequest(), Net::Rt::InvalidOperationException);
 }
 
+TEST_F(VentorWebRequestTest, TakeDataMovesTheBufferOutOnlyOnceDone) {
+  const std::string content(200000, 't');
+  Write("take.bin", content);
+  server_->SetFault("/take.bin", PathFault{.throttleBytesPerSecond = 1000000});
+  VentorWebRequest request(server_->Url("take.bin"));
+  request.SendWebRequest();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (request.downloadedBytes() == 0 && std::chrono::steady_clock::now() < deadline) {
+    VentorEngine::WebRequestPump::Poll(20);
+    VentorEngine::PlayerLoop::RunFrame();
+  }
+  ASSERT_FALSE(request.isDone());
+  const auto arrived = request.downloadedBytes();
+  EXPECT_TRUE(request.TakeData().empty());  // still running: the buffer stays
+  EXPECT_GE(request.downloadedBytes(), arrived);
+
+  ASSERT_TRUE(RunUntilDone(request));
+  const auto bytes = request.TakeData();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  EXPECT_EQ(request.downloadedBytes(), 0u);
+  EXPECT_TRUE(request.TakeData().empty());
+}
+
 TEST_F(VentorWebRequestTest, ResultsAndErrorTextsByKindOfFailure) {
   Write("cut.bin", std::string(100000, 'c'));
   server_->SetFault("/cut.bin", PathFault{.cutAfter = 10});
