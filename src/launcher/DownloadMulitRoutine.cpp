@@ -52,8 +52,8 @@ void DownloadMulitRoutine::BeginDownloadMulit(const std::vector<std::string>& na
   }
 
   auto manager = MainEntry::Download();
-  const int parallel = std::max(1, manager ? manager->DownloadRoutineCount() : 1);
-  const int starts = std::min(parallel, m_DownloadMulitNeedCount);
+  parallel_ = std::max(1, manager ? manager->DownloadRoutineCount() : 1);
+  const int starts = std::min(parallel_, m_DownloadMulitNeedCount);
   for (int i = 0; i < starts && !m_NeedDownloadList.empty(); ++i) {
     auto routine = detail::TakePooled<DownloadRoutine>();
     m_DownloadRoutineList.push_back(routine);
@@ -88,6 +88,36 @@ void DownloadMulitRoutine::OnUpdate() {
     // A download that left the list ends this frame's walk.
     if (listChanged_) break;
   }
+  StartWaiting();
+}
+
+int DownloadMulitRoutine::Places() const {
+  return static_cast<int>(std::count_if(m_DownloadRoutineList.begin(), m_DownloadRoutineList.end(),
+                                        [](const auto& r) { return !r->IsRetryHeld(); }));
+}
+
+void DownloadMulitRoutine::StartWaiting() {
+  bool retries = false;
+  for (const auto& routine : m_DownloadRoutineList) {
+    if (routine->IsVerifying()) routine->HoldRetry();
+    retries = retries || routine->IsRetryWaiting();
+  }
+  if (retries) {
+    // A start may end a package, or the batch, at once: work on a copy,
+    // skip what left the list and count the places again each time.
+    const auto routines = m_DownloadRoutineList;
+    for (const auto& routine : routines) {
+      if (Places() >= parallel_) return;
+      const bool listed = std::find(m_DownloadRoutineList.begin(), m_DownloadRoutineList.end(),
+                                    routine) != m_DownloadRoutineList.end();
+      if (listed && routine->IsRetryWaiting()) routine->StartRetry();
+    }
+  }
+  while (Places() < parallel_ && !m_NeedDownloadList.empty()) {
+    auto routine = detail::TakePooled<DownloadRoutine>();
+    m_DownloadRoutineList.push_back(routine);
+    StartNext(routine);
+  }
 }
 
 void DownloadMulitRoutine::OnDownloadMulitUpdate(const std::string& name, std::uint64_t bytes,
@@ -106,7 +136,8 @@ void DownloadMulitRoutine::Report() {
 }
 
 void DownloadMulitRoutine::OnPackageDone(std::shared_ptr<DownloadRoutine> routine) {
-  if (!m_NeedDownloadList.empty()) {
+  // One that gave its place away leaves; StartWaiting fills the places.
+  if (!routine->IsRetryHeld() && !m_NeedDownloadList.empty()) {
     StartNext(routine);
     return;
   }

@@ -1,10 +1,13 @@
 // One batch of package downloads: at most the manager's
 // DownloadRoutineCount run at once (at least one), each finished routine
-// taking the next waiting name; progress reports the packages finished and
-// the bytes received against the batch's totals. The batch completes when
-// every package has arrived; if any gave up after its retries (or no name
-// of a non-empty list was valid) it reports failure instead, once all its
-// packages have finished or failed. A name given twice is fetched once.
+// taking the next waiting name. A download whose transfer has ended gives
+// its place to the next name while its work file is checked, so the checks
+// overlap the transfers; if a check fails, its retry waits for a place.
+// Progress reports the packages finished and the bytes received against
+// the batch's totals. The batch completes when every package has arrived;
+// if any gave up after its retries (or no name of a non-empty list was
+// valid) it reports failure instead, once all its packages have finished
+// or failed. A name given twice is fetched once.
 //
 // Taken from the object pool and started by the download manager, which
 // advances it once per frame. Main thread only.
@@ -39,11 +42,16 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   int DownloadMulitCurrCount() const { return m_DownloadMulitCurrCount; }
   std::uint64_t DownloadMulitTotalSize() const { return m_DownloadMulitTotalSize; }
   std::uint64_t DownloadMulitCurrSize() const { return m_DownloadMulitCurrSize; }
-  // Downloads running now (for tests and progress views).
+  // Downloads running now, those being checked included (for tests and
+  // progress views).
   int RunningCount() const { return static_cast<int>(m_DownloadRoutineList.size()); }
 
  private:
   void StartNext(std::shared_ptr<DownloadRoutine> routine);
+  // Fills the places that downloads being checked gave up: held retries
+  // first, then waiting names.
+  void StartWaiting();
+  int Places() const;
   void OnDownloadMulitUpdate(const std::string& name, std::uint64_t bytes, float fraction);
   void OnDownloadMulitComplete(const std::string& name, std::shared_ptr<DownloadRoutine> routine);
   void OnDownloadMulitFail(const std::string& name, std::shared_ptr<DownloadRoutine> routine);
@@ -58,6 +66,7 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   int m_DownloadMulitNeedCount = 0;
   int m_DownloadMulitCurrCount = 0;
   int failedCount_ = 0;
+  int parallel_ = 1;
   std::uint64_t m_DownloadMulitTotalSize = 0;
   std::uint64_t m_DownloadMulitCurrSize = 0;
   std::map<std::string, std::uint64_t> m_DownloadMulitCurrSizeDic;

@@ -80,6 +80,8 @@ void DownloadRoutine::BeginDownload(const std::string& name,
   m_BeginPos = 0;
   stopped_ = false;
   verifying_ = false;
+  holdRetry_ = false;
+  retryWaiting_ = false;
 
   // The old package is gone from the moment its download starts.
   std::error_code ec;
@@ -294,6 +296,17 @@ void DownloadRoutine::Failed(const std::string& url, const std::string& error,
   }
   MainEntry::Log(Category::Resource, "下载文件URL {0} 出错, 正在进行重试, 当前重试次数{1}", url,
                  m_CurrRetry);
+  if (holdRetry_) {
+    retryWaiting_ = true;
+    return;
+  }
+  DownloadInner();
+}
+
+void DownloadRoutine::StartRetry() {
+  holdRetry_ = false;
+  if (!retryWaiting_) return;
+  retryWaiting_ = false;
   DownloadInner();
 }
 

@@ -2,10 +2,11 @@
 // work file "{target}.temp" as they arrive, flushed every FlushSize bytes;
 // an interrupted download of the same package version (the preference named
 // after the package holds the entry's MD5) resumes with "Range: bytes={n}-";
-// a failed attempt is retried at once, up to the manager's Retry times. The
-// finished file is checked against the entry's MD5 before it is renamed into
-// place and recorded; a mismatch is a failed attempt that discards the work
-// file. Nothing unverified ever reaches the target path.
+// a failed attempt is retried at once (or, held by a batch, when the batch
+// has a place for it), up to the manager's Retry times. The finished file
+// is checked against the entry's MD5 before it is renamed into place and
+// recorded; a mismatch is a failed attempt that discards the work file.
+// Nothing unverified ever reaches the target path.
 //
 // Taken from the object pool and started with BeginDownload; advanced once
 // per frame with OnUpdate. On success it reports to its completion, after
@@ -55,6 +56,16 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   bool IsRequesting() const { return m_VentorWebRequest != nullptr || verifying_; }
   // Gave up after its last retry (until it is started again).
   bool IsStopped() const { return stopped_; }
+  // The transfer has ended; only the check of the work file remains.
+  bool IsVerifying() const { return verifying_; }
+  // Once held, a failed attempt waits for StartRetry instead of fetching
+  // again at once: a batch holds the downloads that gave their place to
+  // another while they were checked, so it never runs more than its count.
+  // StartRetry and BeginDownload lift the hold.
+  void HoldRetry() { holdRetry_ = true; }
+  bool IsRetryHeld() const { return holdRetry_; }
+  bool IsRetryWaiting() const { return retryWaiting_; }
+  void StartRetry();
   std::int32_t CurrRetry() const { return m_CurrRetry; }
   std::uint64_t BeginPos() const { return m_BeginPos; }
 
@@ -105,6 +116,8 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   bool writable_ = false;    // its body belongs in the work file
   bool stopped_ = false;
   bool verifying_ = false;   // waiting for the work file's digest
+  bool holdRetry_ = false;
+  bool retryWaiting_ = false;  // a held retry
 };
 
 }  // namespace Main

@@ -11,10 +11,12 @@
 
 #include "launcher/MainEntry.h"
 #include "launcher/ParamsSettings.h"
+#include "launcher/support/EngineFrames.h"
 #include "launcher/support/TempFolder.h"
 #include "launcher/support/TestHttpServer.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/WebRequestPump.h"
 #include "support/DownloadHarness.h"
 
 namespace {
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Main::MainEntry;
 using Main::Testing::DownloadHarness;
+using Main::Testing::EngineFrames;
 using Main::Testing::PathFault;
 using Main::Testing::PatternBytes;
 using Main::Testing::ReadFile;
@@ -250,6 +253,32 @@ TEST_F(DownloadManagerTest, UnknownOrUnsafeNamesAreLoggedAndReportedAsFailures) 
   EXPECT_FALSE(fs::exists(folder_.Path() / "evil.bin"));
 }
 
+TEST_F(DownloadManagerTest, AHeldRetryWaitsUntilStartRetry) {
+  const std::string content = PatternBytes(30000, 12);
+  auto entry = harness_.AddPackage("held.bin", content);
+  server_.SetFault(DownloadHarness::ServedPath("held.bin"),
+                   PathFault{.failFirst = 1, .failStatus = 503});
+  harness_.Manager().Retry(1);
+  auto routine = std::make_shared<Main::DownloadRoutine>();
+  int completed = 0;
+  routine->BeginDownload(
+      "held.bin", entry, nullptr,
+      [&](const std::string&, std::shared_ptr<Main::DownloadRoutine>) { ++completed; });
+  routine->HoldRetry();
+  const auto step = [&] { routine->OnUpdate(); };
+  ASSERT_TRUE(EngineFrames::RunUntil([&] { return routine->IsRetryWaiting(); }, step));
+  EngineFrames::Run(5, step);
+  EXPECT_EQ(server_.CountFor(DownloadHarness::ServedPath("held.bin")), 1);
+  EXPECT_EQ(routine->CurrRetry(), 1);
+  EXPECT_FALSE(routine->IsRequesting());
+
+  routine->StartRetry();
+  EXPECT_FALSE(routine->IsRetryHeld());
+  ASSERT_TRUE(EngineFrames::RunUntil([&] { return completed > 0; }, step));
+  EXPECT_EQ(server_.CountFor(DownloadHarness::ServedPath("held.bin")), 2);
+  EXPECT_EQ(ReadFile(harness_.Target("held.bin")), content);
+}
+
 TEST_F(DownloadManagerTest, ACompletionMayStartTheNextDownloadOnTheSamePooledRoutine) {
   const std::string first = PatternBytes(40000, 8), second = PatternBytes(50000, 9);
   harness_.AddPackage("first.bin", first);
@@ -320,6 +349,52 @@ TEST_F(DownloadBatchTest, RunsAtMostDownloadRoutineCountAtOnceAndReportsTheTotal
   for (const auto& p : b.progress) EXPECT_LE(p[2], total);
   EXPECT_EQ(harness_.Saved().size(), 6u);
   EXPECT_EQ(harness_.Manager().MulitCount(), 0);
+}
+
+TEST_F(DownloadBatchTest, ADownloadBeingCheckedGivesItsPlaceToTheNext) {
+  const std::string first = PatternBytes(16 << 20, 50), second = PatternBytes(1000, 51);
+  harness_.AddPackage("first.bin", first);
+  harness_.AddPackage("second.bin", second);
+  harness_.Manager().DownloadRoutineCount(1);
+  Batch b;
+  Start({"first.bin", "second.bin"}, b);
+  // Frames without the manager's step: the whole first package has arrived
+  // before the download sees it, so its check has every byte still to hash.
+  ASSERT_TRUE(EngineFrames::RunUntil([] { return VentorEngine::WebRequestPump::Running() == 0; }));
+  harness_.Manager().OnUpdate();
+  EXPECT_EQ(VentorEngine::WebRequestPump::Running(), 1);  // the second one's request
+  EXPECT_TRUE(harness_.Saved().empty());                  // the first one is still checked
+  ASSERT_TRUE(Run(b));
+  EXPECT_EQ(b.completed, 1);
+  EXPECT_EQ(server_.PeakConcurrency(), 1);
+  EXPECT_TRUE(ReadFile(harness_.Target("first.bin")) == first);  // no byte dump on a mismatch
+  EXPECT_EQ(ReadFile(harness_.Target("second.bin")), second);
+}
+
+TEST_F(DownloadBatchTest, AFailedCheckRetriesWithoutRunningMoreThanTheCount) {
+  std::vector<std::string> names, contents;
+  for (int i = 0; i < 5; ++i) {
+    names.push_back("k" + std::to_string(i) + ".bin");
+    contents.push_back(PatternBytes(4 << 20, 60 + i));
+    harness_.AddPackage(names.back(), contents.back());
+  }
+  server_.SetFault(DownloadHarness::ServedPath("k1.bin"),
+                   PathFault{.corruptAt = (4 << 20) - 1, .corruptTimes = 1});
+  harness_.Manager().DownloadRoutineCount(2);
+  harness_.Manager().Retry(1);
+  LogCapture capture;
+  Batch b;
+  Start(names, b);
+  ASSERT_TRUE(Run(b));
+  EXPECT_EQ(b.completed, 1);
+  EXPECT_LE(server_.PeakConcurrency(), 2);
+  EXPECT_EQ(Ranges("k1.bin"), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(capture.Contains(LogType::Log, "pelmoLog==Resource==下载文件URL " +
+                                                 server_.Url("1.0.0/Android/k1.bin") +
+                                                 " 出错, 正在进行重试, 当前重试次数1"));
+  for (std::size_t i = 0; i < names.size(); ++i)  // megabytes: no byte dump on a mismatch
+    EXPECT_TRUE(ReadFile(harness_.Target(names[i])) == contents[i]) << names[i];
+  EXPECT_EQ(harness_.Saved().size(), names.size());
 }
 
 TEST_F(DownloadBatchTest, EdgeListsCompleteOrFailInsteadOfHanging) {
