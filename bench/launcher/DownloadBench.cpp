@@ -26,6 +26,7 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WebRequestPump.h"
+#include "platform/os/ExclusivePort.h"
 #include "platform/os/Md5.h"
 
 extern char** environ;
@@ -66,6 +67,7 @@ class Fixture {
     }
     server_.set_mount_point("/", (root_ / "www").string());
     server_.set_keep_alive_timeout(1);
+    server_.set_socket_options([](socket_t s) { Net::Os::ExclusivePortOptions(s); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

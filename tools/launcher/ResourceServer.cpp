@@ -16,6 +16,8 @@
 
 #include <httplib.h>
 
+#include "platform/os/ExclusivePort.h"
+
 namespace {
 
 int Usage() {
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     std::cout << req.method << " " << req.path << (range.empty() ? "" : " Range: " + range)
               << " -> " << res.status << std::endl;
   });
+  server.set_socket_options([](socket_t s) { Net::Os::ExclusivePortOptions(s); });
   const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                              : server.bind_to_any_port("127.0.0.1");
   if (bound <= 0) {

@@ -1,4 +1,5 @@
 #include "launcher/support/TestHttpServer.h"
+#include "platform/os/ExclusivePort.h"
 
 #include <httplib.h>
 
@@ -98,6 +99,7 @@ TestHttpServer::TestHttpServer(std::filesystem::path root, int keepAliveSeconds)
   server_->Put(R"(/.*)", handler);
   server_->set_keep_alive_max_count(100);
   server_->set_keep_alive_timeout(keepAliveSeconds);
+  server_->set_socket_options([](socket_t s) { Net::Os::ExclusivePortOptions(s); });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
