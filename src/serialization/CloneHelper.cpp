@@ -134,20 +134,18 @@ Rt::Object CloneHelper::CopyFields(const Rt::Type* type, const Rt::Object& targe
 Rt::Object CloneHelper::Instance(const Rt::Object& target) {
   if (target.IsNull()) ThrowNull();
   const Rt::Type* type = target.Type();
-  System::SegmentPtr segment = System::BufferPool::Take();
+  const System::SegmentPtr segment = System::BufferPool::Take();
+  // Back to the pool on every path, failures included.
+  const struct Return {
+    System::Segment& segment;
+    ~Return() { segment.Dispose(); }
+  } back{*segment};
   // A half-written body would read back as a quietly different object.
-  if (!Serialize::NetConvertBinary::TrySerializeObject(*segment, target, false, true)) {
-    segment->Dispose();
+  if (!Serialize::NetConvertBinary::TrySerializeObject(*segment, target, false, true))
     throw Rt::InvalidOperationException("CloneHelper.Instance: " + type->FullName() +
                                         " could not be serialised whole");
-  }
   segment->Position = 0;
-  try {
-    return Serialize::NetConvertBinary::DeserializeObject(*segment, type, true, false, true);
-  } catch (...) {
-    segment->Dispose();  // the read disposes only when it succeeds
-    throw;
-  }
+  return Serialize::NetConvertBinary::DeserializeObject(*segment, type, false, false, true);
 }
 
 }  // namespace Net
