@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/BufferPool.h"
-#include "core/Segment.h"
+#include "core/stream/BufferPool.h"
+#include "core/stream/Segment.h"
 
 namespace {
 

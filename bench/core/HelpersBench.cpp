@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/CRCHelper.h"
-#include "core/EncryptHelper.h"
+#include "core/helpers/CRCHelper.h"
+#include "core/helpers/EncryptHelper.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // common case between runs of long periods), and all due every pass.
 #include <benchmark/benchmark.h>
 
-#include "core/TimerEvent.h"
+#include "core/timing/TimerEvent.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "network/share/RPCModel.h"
 #include "serialization/NetConvert.h"
 #include "serialization/NetConvertBinary.h"

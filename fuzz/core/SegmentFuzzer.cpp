@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
-#include "core/Segment2.h"
+#include "core/stream/Segment.h"
+#include "core/stream/Segment2.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindReadGuard.h"
 #include "serialization/ISerialize.h"

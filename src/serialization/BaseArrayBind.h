@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Type.h"
 #include "serialization/ISerialize.h"

@@ -13,7 +13,7 @@
 
 #include <type_traits>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Type.h"
 #include "serialization/DBNull.h"

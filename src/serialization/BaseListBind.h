@@ -6,7 +6,7 @@
 // them do (BaseArrayBind.h). Stateless; any thread.
 #pragma once
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Type.h"

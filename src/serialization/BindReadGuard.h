@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 
 namespace Net::Serialize {
 

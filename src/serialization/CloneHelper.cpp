@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/BufferPool.h"
+#include "core/stream/BufferPool.h"
 #include "platform/engine/Object.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/NetConvertBinary.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Object.h"

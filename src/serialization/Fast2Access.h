@@ -18,7 +18,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 
 namespace Net::Serialize {
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 
 namespace Net::Serialize {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/List.h"
 #include "serialization/ArrayBind.h"

@@ -10,7 +10,7 @@
 // caller.
 #pragma once
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Object.h"
 
 namespace Net::Serialize {

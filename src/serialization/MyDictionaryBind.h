@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "containers/MyDictionary.h"
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "serialization/ISerialize.h"
 #include "serialization/internal/MapRecord.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Color32.h"
+#include "core/math/Color32.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/internal/NumberRecord.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Color.h"
+#include "core/math/Color.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/internal/NumberRecord.h"

@@ -1,8 +1,8 @@
 #include "serialization/NetConvert.h"
 
-#include "core/AssemblyHelper.h"
-#include "core/BufferPool.h"
-#include "core/NDebug.h"
+#include "core/helpers/AssemblyHelper.h"
+#include "core/stream/BufferPool.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/internal/CallFrame.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "core/SharedBytes.h"
+#include "core/stream/SharedBytes.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
 #include "serialization/NetConvertBase.h"

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Object.h"

@@ -4,8 +4,8 @@
 #include <shared_mutex>
 
 #include "containers/MyDictionary.h"
-#include "core/BufferPool.h"
-#include "core/NDebug.h"
+#include "core/stream/BufferPool.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "serialization/NetConvertBinary.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/SharedBytes.h"
+#include "core/stream/SharedBytes.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Type.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "containers/MyDictionary.h"
-#include "core/NDebug.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "serialization/BindingType.h"

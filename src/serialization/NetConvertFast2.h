@@ -32,8 +32,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/BufferPool.h"
-#include "core/Segment.h"
+#include "core/stream/BufferPool.h"
+#include "core/stream/Segment.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/DateTime.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Quaternion.h"
+#include "core/math/Quaternion.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/internal/NumberRecord.h"

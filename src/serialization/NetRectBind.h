@@ -5,8 +5,8 @@
 // NetRectGenericBind carry arrays and lists of it. Stateless; any thread.
 #pragma once
 
-#include "core/Rect.h"
-#include "core/Segment.h"
+#include "core/math/Rect.h"
+#include "core/stream/Segment.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/ISerialize.h"

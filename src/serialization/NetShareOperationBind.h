@@ -18,7 +18,7 @@
 // the zero vector. Stateless; any thread.
 #pragma once
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "network/share/Operation.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"

@@ -7,7 +7,7 @@
 // arrays and lists of batches. Stateless; any thread.
 #pragma once
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "network/share/OperationList.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"

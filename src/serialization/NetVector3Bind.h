@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Vector3.h"
+#include "core/math/Vector3.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/internal/NumberRecord.h"

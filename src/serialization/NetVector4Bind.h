@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Vector4.h"
+#include "core/math/Vector4.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"
 #include "serialization/internal/NumberRecord.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/engine/RectOffset.h"
 #include "serialization/ArrayBind.h"
 #include "serialization/GenericBind.h"

@@ -21,7 +21,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Type.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "serialization/Fast2BuildMethod.h"
+#include "serialization/generator/Fast2BuildMethod.h"
 
 namespace {
 

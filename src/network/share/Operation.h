@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Quaternion.h"
-#include "core/SharedBytes.h"
-#include "core/Vector3.h"
+#include "core/math/Quaternion.h"
+#include "core/stream/SharedBytes.h"
+#include "core/math/Vector3.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Net::Share {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SharedBytes.h"
+#include "core/stream/SharedBytes.h"
 #include "network/share/ArgumentReader.h"
 #include "platform/runtime/Object.h"
 

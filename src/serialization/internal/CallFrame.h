@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "network/share/FuncData.h"
 #include "network/share/RPCModel.h"
 #include "serialization/DBNull.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindReadGuard.h"
 #include "serialization/ISerialize.h"

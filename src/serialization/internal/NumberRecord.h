@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "serialization/FieldMask.h"
 #include "serialization/ISerialize.h"
 

@@ -3,7 +3,7 @@
 // pair, which is the typed one.
 #pragma once
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Type.h"
 #include "serialization/ISerialize.h"

@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "core/helpers/App.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/NDebug.h"
-#include "core/RunOnLoad.h"
+#include "core/log/NDebug.h"
+#include "core/helpers/RunOnLoad.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"

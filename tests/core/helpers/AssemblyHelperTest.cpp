@@ -1,11 +1,11 @@
-#include "core/AssemblyHelper.h"
+#include "core/helpers/AssemblyHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/NDebug.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/TypeBuilder.h"
 

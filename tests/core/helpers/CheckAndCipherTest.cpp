@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteHelper.h"
-#include "core/CRCHelper.h"
-#include "core/EncryptHelper.h"
-#include "core/UnZipHelper.h"
+#include "core/stream/ByteHelper.h"
+#include "core/helpers/CRCHelper.h"
+#include "core/helpers/EncryptHelper.h"
+#include "core/helpers/UnZipHelper.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

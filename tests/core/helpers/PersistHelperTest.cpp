@@ -1,4 +1,4 @@
-#include "core/PersistHelper.h"
+#include "core/helpers/PersistHelper.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/ScriptHelper.h"
-#include "core/SequencePoint.h"
+#include "core/helpers/ScriptHelper.h"
+#include "core/helpers/SequencePoint.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "core/EncryptHelper.h"
-#include "core/FilterTextHelper.h"
-#include "core/RandomHelper.h"
-#include "core/RandomSafe.h"
+#include "core/helpers/EncryptHelper.h"
+#include "core/helpers/FilterTextHelper.h"
+#include "core/helpers/RandomHelper.h"
+#include "core/helpers/RandomSafe.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/RowFilter.h"
+#include "core/helpers/RowFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/DataRow.h"
-#include "core/DataTable.h"
+#include "core/helpers/DataRow.h"
+#include "core/helpers/DataTable.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/StringHelper.h"
+#include "core/helpers/StringHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/TableConfig.h"
+#include "core/helpers/TableConfig.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IDataConfig.h"
-#include "core/NDebug.h"
+#include "core/helpers/IDataConfig.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "containers/MyDictionary.h"
-#include "core/ArrayExtend.h"
-#include "core/Loop.h"
-#include "core/Vector3.h"
+#include "core/math/ArrayExtend.h"
+#include "core/timing/Loop.h"
+#include "core/math/Vector3.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ScriptComponent.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FPExtend.h"
-#include "core/OtherExtend.h"
-#include "core/RectExt.h"
+#include "core/math/FPExtend.h"
+#include "core/math/OtherExtend.h"
+#include "core/math/RectExt.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 

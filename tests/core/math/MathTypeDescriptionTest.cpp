@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Color.h"
-#include "core/Color32.h"
-#include "core/Matrix4x4.h"
-#include "core/Quaternion.h"
-#include "core/Rect.h"
+#include "core/math/Color.h"
+#include "core/math/Color32.h"
+#include "core/math/Matrix4x4.h"
+#include "core/math/Quaternion.h"
+#include "core/math/Rect.h"
 #include "platform/engine/Color32.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Rect.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Mathf.h"
-#include "core/Vector2.h"
-#include "core/Vector3.h"
+#include "core/math/Mathf.h"
+#include "core/math/Vector2.h"
+#include "core/math/Vector3.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

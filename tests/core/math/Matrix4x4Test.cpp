@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Matrix4Utils.h"
-#include "core/Matrix4x4.h"
-#include "core/Quaternion.h"
+#include "core/math/Matrix4Utils.h"
+#include "core/math/Matrix4x4.h"
+#include "core/math/Quaternion.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

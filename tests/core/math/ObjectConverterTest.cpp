@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ObjectConverter.h"
+#include "core/math/ObjectConverter.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ObjectIDGenerator.h"
-#include "core/VolatileBool.h"
+#include "core/math/ObjectIDGenerator.h"
+#include "core/stream/VolatileBool.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Color.h"
-#include "core/Color32.h"
-#include "core/Rect.h"
+#include "core/math/Color.h"
+#include "core/math/Color32.h"
+#include "core/math/Rect.h"
 #include "platform/engine/ColorUtility.h"
 #include "platform/runtime/Exceptions.h"
 

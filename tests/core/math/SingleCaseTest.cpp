@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/SingleCase.h"
+#include "core/math/SingleCase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 

@@ -1,8 +1,8 @@
-#include "core/Segment2.h"
+#include "core/stream/Segment2.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/List.h"

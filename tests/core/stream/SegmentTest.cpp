@@ -1,4 +1,4 @@
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 
 #include <gtest/gtest.h>
 

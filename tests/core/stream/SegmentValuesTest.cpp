@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
 #include "support/Bytes.h"

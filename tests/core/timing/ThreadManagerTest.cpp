@@ -1,4 +1,4 @@
-#include "core/ThreadManager.h"
+#include "core/timing/ThreadManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,20 @@
 #include <vector>
 #include <thread>
 
-#include "core/EventManager.h"
-#include "core/EventSystem.h"
-#include "core/NDebug.h"
-#include "core/PlayerLoopRunner.h"
-#include "core/internal/ConfigReset.h"
+#include "core/timing/EventManager.h"
+#include "core/timing/EventSystem.h"
+#include "core/log/NDebug.h"
+#include "core/timing/PlayerLoopRunner.h"
+#include "core/helpers/internal/ConfigReset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
 #include "platform/runtime/NamedThread.h"
-#include "support/LogRecorder.h"
-#include "support/TempFolder.h"
-#include "support/WaitUntil.h"
+#include "core/support/LogRecorder.h"
+#include "core/support/TempFolder.h"
+#include "core/support/WaitUntil.h"
 
 namespace Net::System {
 

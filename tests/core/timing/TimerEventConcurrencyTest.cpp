@@ -1,4 +1,4 @@
-#include "core/TimerEvent.h"
+#include "core/timing/TimerEvent.h"
 
 #include <gtest/gtest.h>
 

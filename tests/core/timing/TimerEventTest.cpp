@@ -1,4 +1,4 @@
-#include "core/TimerEvent.h"
+#include "core/timing/TimerEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/LogRecorder.h"
-#include "support/WaitUntil.h"
+#include "core/support/LogRecorder.h"
+#include "core/support/WaitUntil.h"
 
 namespace {
 

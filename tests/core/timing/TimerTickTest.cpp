@@ -1,4 +1,4 @@
-#include "core/TimerTick.h"
+#include "core/timing/TimerTick.h"
 
 #include <gtest/gtest.h>
 

@@ -177,9 +177,11 @@ TEST(StringSliceTest, SliceListPoolHoldsAtMostTen) {
     EXPECT_TRUE(again->empty());
     lists[static_cast<std::size_t>(i)] = std::move(again);
   }
+  // The 11th and 12th were freed, not pooled, so the next list is a new one.
+  // Its address may be one the allocator reused, so compare with the live ten.
   auto fresh = StringSlice::PoolSliceList();
-  EXPECT_NE(fresh.get(), raw[10]);
-  EXPECT_NE(fresh.get(), raw[11]);
+  EXPECT_TRUE(fresh->empty());
+  for (auto& list : lists) EXPECT_NE(fresh.get(), list.get());
   std::unique_ptr<StringSlice::SliceList> none;
   StringSlice::DelSliceList(none);  // nothing for none
   for (auto& list : lists) StringSlice::DelSliceList(list);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
+#include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindReadGuard.h"
 #include "serialization/FieldMask.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BufferPool.h"
-#include "core/NDebug.h"
+#include "core/stream/BufferPool.h"
+#include "core/log/NDebug.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"

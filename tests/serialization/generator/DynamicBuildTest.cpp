@@ -1,7 +1,7 @@
 // The in-process build: generate, compile with the system compiler, load,
 // rebuild the registry. One successful build and one failing build for the
 // whole suite, because each runs the compiler.
-#include "serialization/Fast2BuildMethod.h"
+#include "serialization/generator/Fast2BuildMethod.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
-#include "core/SharedBytes.h"
+#include "core/stream/Segment.h"
+#include "core/stream/SharedBytes.h"
 #include "fixture/GeneratorFixture.h"
 #include "game/BindingType.h"
 #include "game/GameHeroBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "serialization/Fast2Compiler.h"
+#include "serialization/generator/Fast2Compiler.h"
 #include "serialization/NetConvertFast2.h"
 #include "support/LogLines.h"
 

@@ -1,5 +1,5 @@
 // The generator's member selection, names, source text and output files.
-#include "serialization/Fast2BuildMethod.h"
+#include "serialization/generator/Fast2BuildMethod.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include "platform/engine/Vector3Int.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "serialization/Fast2Compiler.h"
-#include "serialization/Fast2TypeName.h"
+#include "serialization/generator/Fast2Compiler.h"
+#include "serialization/generator/Fast2TypeName.h"
 
 extern char** environ;
 

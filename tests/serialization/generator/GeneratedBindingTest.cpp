@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Segment.h"
-#include "core/SharedBytes.h"
+#include "core/stream/Segment.h"
+#include "core/stream/SharedBytes.h"
 #include "fixture/GeneratorFixture.h"
 #include "game/BindingType.h"
 #include "game/GameEmptyBind.h"

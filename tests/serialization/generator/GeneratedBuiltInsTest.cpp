@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Segment.h"
-#include "core/SharedBytes.h"
+#include "core/stream/Segment.h"
+#include "core/stream/SharedBytes.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/TypeBuilder.h"

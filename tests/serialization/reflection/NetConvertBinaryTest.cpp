@@ -9,8 +9,8 @@
 
 #include "containers/HashSetSafe.h"
 #include "containers/MyDictionary.h"
-#include "core/NDebug.h"
-#include "core/Vector3.h"
+#include "core/log/NDebug.h"
+#include "core/math/Vector3.h"
 #include "network/share/OperationList.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Segment.h"
-#include "core/SharedBytes.h"
+#include "core/stream/Segment.h"
+#include "core/stream/SharedBytes.h"
 
 namespace GeneratorTest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/NDebug.h"
+#include "core/log/NDebug.h"
 
 namespace GeneratorTest {
 

@@ -1,0 +1,549 @@
+#include "serialization/generator/Fast2BuildMethod.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "core/math/ArrayExtend.h"
+#include "core/log/NDebug.h"
+#include "platform/os/CodeModule.h"
+#include "platform/runtime/Exceptions.h"
+#include "serialization/BindingType.h"
+#include "serialization/generator/Fast2Compiler.h"
+#include "serialization/generator/Fast2TypeName.h"
+#include "serialization/IBindingType.h"
+#include "serialization/NetConvertFast2.h"
+#include "serialization/generator/internal/Fast2Templates.h"
+
+namespace Net::Serialize {
+namespace {
+
+using Names = Fast2TypeName;
+using Replacements = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+constexpr std::string_view kNonSerialized = "NonSerialized";
+constexpr std::string_view kMyDictionary = "Net.System.MyDictionary`2";
+// Bindings the framework carries without listing them in its provider.
+constexpr std::string_view kUnlistedFrameworkTypes[] = {
+    "VentorEngine.Vector2Int", "VentorEngine.Vector3Int", "VentorEngine.RectInt",
+    "VentorEngine.RectOffset"};
+
+std::string Filled(std::string_view text, Replacements values) {
+  std::string out(text);
+  for (const auto& [from, to] : values) detail::ReplaceAll(out, from, to);
+  return out;
+}
+
+std::vector<std::string> Split(std::string_view text, std::string_view marker) {
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = text.find(marker, start);
+    if (at == std::string_view::npos) {
+      pieces.emplace_back(text.substr(start));
+      return pieces;
+    }
+    pieces.emplace_back(text.substr(start, at - start));
+    start = at + marker.size();
+  }
+}
+
+bool IsRecord(const Rt::Type* type) { return type->Code() == Rt::TypeCode::Object; }
+
+bool IsMap(const Rt::Type* type) { return type->GenericArguments().size() == 2; }
+
+bool IsFrameworkBound(const Rt::Type* type) {
+  static const std::vector<const Rt::Type*> listed = [] {
+    const Binding::BindingType provider;
+    std::vector<const Rt::Type*> types;
+    for (const auto& [served, bind] : provider.BindTypes()) types.push_back(served);
+    return types;
+  }();
+  if (std::find(listed.begin(), listed.end(), type) != listed.end()) return true;
+  return std::find(std::begin(kUnlistedFrameworkTypes), std::end(kUnlistedFrameworkTypes),
+                   type->FullName()) != std::end(kUnlistedFrameworkTypes);
+}
+
+// The header a record type's bindings are in: the framework's own, or the
+// generated sibling file.
+std::string BindHeader(const Rt::Type* type) {
+  const std::string file =
+      Names::Identifier(type) + "Bind" + std::string(Fast2BuildMethod::FileExtension);
+  return IsFrameworkBound(type) ? "serialization/" + file : file;
+}
+
+std::string IncludeOf(const Rt::Type* type) {
+  const Rt::Mark* mark = type->FindMark(Fast2BuildMethod::IncludeMark);
+  const Rt::Object* header = mark ? mark->Value(0) : nullptr;
+  return header && header->Is<std::string>() ? header->As<std::string>() : std::string();
+}
+
+// Headers in order of first need, each once.
+class Includes {
+ public:
+  explicit Includes(const Rt::Type* self = nullptr) : self_(self) {}
+
+  void Add(std::string header) {
+    if (!header.empty() && std::find(list_.begin(), list_.end(), header) == list_.end())
+      list_.push_back(std::move(header));
+  }
+  // What a member of this type needs: an enumeration's header, the binding
+  // header of a record (or of the records an array, list or map holds).
+  void AddFor(const Rt::Type* type) {
+    if (type->IsEnum()) {
+      Add(IncludeOf(type));
+    } else if (type->IsArray()) {
+      AddFor(type->ElementType());
+    } else if (type->IsGenericType()) {
+      for (const Rt::Type* argument : type->GenericArguments()) AddFor(argument);
+    } else if (IsRecord(type) && type != self_) {
+      Add(BindHeader(type));
+    }
+  }
+  std::string Text() const {
+    std::string text;
+    for (const auto& header : list_) text += "#include \"" + header + "\"\n";
+    return text;
+  }
+
+ private:
+  const Rt::Type* self_;
+  std::vector<std::string> list_;
+};
+
+// The names a map type's bindings are made of.
+struct MapNames {
+  std::string keyType;    // C++ key type
+  std::string valueType;  // C++ value type
+  std::string bindType;   // binding of the values
+  std::string bindName;   // the map binding's name
+  std::string_view mapBind;
+  std::string_view mapBindHeader;
+};
+
+MapNames MapNamesOf(const Rt::Type* map) {
+  const Rt::Type* key = map->GenericArguments()[0];
+  const Rt::Type* value = map->GenericArguments()[1];
+  MapNames names;
+  // The C++ arguments keep how the map holds its values (by value or through
+  // a shared pointer), which the descriptors of the arguments do not.
+  const std::vector<std::string> cpp = Names::TemplateArguments(Names::SourceName(map));
+  names.keyType = cpp.size() >= 2 ? cpp[0] : Names::SourceName(key);
+  names.valueType = cpp.size() >= 2 ? cpp[1] : Names::SourceName(value);
+  std::string valueName;
+  if (value->IsArray() || value->GenericArguments().size() == 1) {
+    const Rt::Type* item = value->IsArray() ? value->ElementType() : value->GenericArguments()[0];
+    const std::string suffix = value->IsArray() ? "ArrayBind" : "GenericBind";
+    valueName = Names::Identifier(item) + suffix;
+    names.bindType = IsRecord(item) ? valueName
+                                    : (value->IsArray() ? "BaseArrayBind<" : "BaseListBind<") +
+                                          Names::SourceName(item) + ">";
+  } else if (IsRecord(value)) {
+    valueName = Names::Identifier(value) + "Bind";
+    names.bindType = valueName;
+  } else {
+    valueName = Names::Identifier(value);
+    names.bindType = "BaseBind<" + Names::SourceName(value) + ">";
+  }
+  names.bindName = "Dictionary_" + Names::Identifier(key) + "_" + valueName + "_Bind";
+  const bool mine = map->GenericTypeDefinition() != nullptr &&
+                    map->GenericTypeDefinition()->FullName() == kMyDictionary;
+  names.mapBind = mine ? "MyDictionaryBind" : "DictionaryBind";
+  names.mapBindHeader =
+      mine ? "serialization/MyDictionaryBind.h" : "serialization/DictionaryBind.h";
+  return names;
+}
+
+// Pieces of the binding template.
+enum Piece : std::size_t {
+  kHead = 0,
+  kWriteStream = 1,
+  kWriteBind = 2,
+  kWriteMap = 3,
+  kMiddle = 4,
+  kReadStream = 5,
+  kReadBind = 6,
+  kReadMap = 7,
+  kTail = 8,
+  kWriteStruct = 9,
+  kPieceCount = 10,
+};
+
+// How one member is written and read.
+struct MemberSource {
+  std::string value;  // reads the member of `value`
+  std::string store;  // stores `item` into it
+  Piece write = kWriteStream;
+  Piece read = kReadStream;
+  std::string condition;
+  std::string readType;
+  std::string bindType;
+  MapNames map;
+};
+
+MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
+  MemberSource s;
+  const std::string value = "value." + m.Name + (m.IsProperty ? "()" : "");
+  s.value = value;
+  s.store = m.IsProperty ? "value." + m.Name + "(std::move(item));"
+                         : "Net::Serialize::Fast2Access::Assign(" + value + ", std::move(item));";
+  const std::string notNull = "!Net::Serialize::Fast2Access::IsNull(" + value + ")";
+  const std::string code(Rt::TypeCodeName(m.TypeCode));
+  if (m.TypeCode == Rt::TypeCode::Boolean) {
+    s.condition = value;
+    s.readType = "Read" + code;
+  } else if (m.TypeCode == Rt::TypeCode::DateTime) {
+    s.condition = value + ".Ticks != 0";
+    s.readType = "Read" + code;
+  } else if (m.TypeCode == Rt::TypeCode::String) {
+    s.condition = "!" + value + ".empty()";
+    s.readType = "Read" + code;
+  } else if (m.IsPrimitive && m.IsEnum) {
+    const std::string name = Names::SourceName(m.Type);
+    s.condition = value + " != " + name + "()";
+    s.readType = "ReadEnum<" + name + ">";
+  } else if (m.IsPrimitive) {
+    s.condition =
+        value + (m.TypeCode == Rt::TypeCode::Decimal ? " != Net::Rt::Decimal()" : " != 0");
+    s.readType = "Read" + code;
+  } else if (m.IsArray || (m.IsGenericType && m.ItemType1 == nullptr)) {
+    s.condition = notNull;
+    if (IsRecord(m.ItemType)) {
+      s.write = kWriteBind;
+      s.read = kReadBind;
+      s.bindType = Names::Identifier(m.ItemType) + (m.IsArray ? "ArrayBind" : "GenericBind");
+    } else {
+      s.readType = "Read" + std::string(Rt::TypeCodeName(m.ItemType->Code())) +
+                   (m.IsArray ? "Array" : "List");
+    }
+  } else if (m.IsGenericType) {
+    s.condition = notNull;
+    s.write = kWriteMap;
+    s.read = kReadMap;
+    s.map = MapNamesOf(m.Type);
+    s.bindType = s.map.bindType;
+  } else {
+    s.write = m.Type->IsClass() ? kWriteBind : kWriteStruct;
+    s.read = kReadBind;
+    s.condition = notNull;
+    s.bindType = Names::Identifier(m.Type) + "Bind";
+  }
+  return s;
+}
+
+std::string FilePath(std::string_view savePath, std::string_view name) {
+  return std::string(savePath) + "//" + std::string(name) +
+         std::string(Fast2BuildMethod::FileExtension);
+}
+
+void WriteText(const std::string& path, const std::string& text, bool append) {
+  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  if (!out) throw Rt::IOException("Could not open the file '" + path + "'.");
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw Rt::IOException("Could not write the file '" + path + "'.");
+}
+
+// The provider's lines for one type, and the header they need: a map with
+// its map binding; any other type with its binding, its array's and its
+// list's.
+std::string ProviderLines(const Rt::Type* type, Includes& includes) {
+  std::string lines;
+  const auto line = [&lines](const std::string& served, const std::string& bind,
+                             const std::string& name) {
+    lines += Filled(detail::kFast2ProviderLine,
+                    {{"{TYPE}", served}, {"{BINDTYPE}", bind}, {"{BINDNAME}", name}});
+  };
+  if (IsMap(type)) {
+    const std::string name = Fast2BuildMethod::GetDictionaryBindTypeName(type);
+    includes.Add(name + std::string(Fast2BuildMethod::FileExtension));
+    line(Names::SourceName(type), name, name);
+    return lines;
+  }
+  includes.Add(BindHeader(type));
+  const std::string source = Names::SourceName(type);
+  const std::string n = Names::Identifier(type);
+  line(source, n + "Bind", "Binding." + n + "Bind");
+  line("std::vector<" + source + ">", n + "ArrayBind", "Binding." + n + "ArrayBind");
+  line("Net::Rt::List<" + source + ">", n + "GenericBind", "Binding." + n + "GenericBind");
+  return lines;
+}
+
+// A provider whose constructor runs `body` (statements adding to `list`).
+std::string ProviderSource(const std::string& head, const std::string& body,
+                           std::int32_t sortingOrder) {
+  return Filled(detail::kFast2ProviderHead, {{"{INCLUDES}", head}}) + body +
+         Filled(detail::kFast2ProviderTail, {{"{SORTINGORDER}", std::to_string(sortingOrder)}});
+}
+
+// DynamicBuild's units: each type's unit adds its pairs through a function
+// of its own, and the provider unit calls them in order, so the provider
+// unit needs none of the bindings' headers and the units compile side by
+// side.
+std::string DynamicAdderName(const Rt::Type* type) {
+  return "NetFast2Bindings_" + Names::Identifier(type);
+}
+
+std::string DynamicUnit(const Rt::Type* type) {
+  Includes includes;
+  const std::string lines = ProviderLines(type, includes);
+  return Filled(
+      detail::kFast2DynamicUnit,
+      {{"{INCLUDES}", includes.Text()}, {"{ADDER}", DynamicAdderName(type)}, {"{LINES}", lines}});
+}
+
+// What DynamicBuild loaded: the libraries, kept for the life of the
+// process (bindings made from them may still be held), and the provider
+// the registry currently applies.
+struct DynamicState {
+  std::mutex lock;
+  std::vector<std::shared_ptr<Os::CodeModule>> modules;
+  std::shared_ptr<const IBindingType> provider;
+};
+
+DynamicState& Dynamic() {
+  static DynamicState* state = new DynamicState();  // never destroyed: code stays mapped
+  return *state;
+}
+
+void LogCompileErrors(const std::vector<std::string>& errors) {
+  Event::NDebug::LogError("编译错误：");
+  for (const auto& error : errors) Event::NDebug::LogError(error);
+}
+
+}  // namespace
+
+std::vector<Fast2BuildMethod::Member> Fast2BuildMethod::GetMembers(
+    const Rt::Type* type, bool serField, bool serProperty,
+    const std::vector<std::string>& ignores) {
+  if (type == nullptr) throw Rt::ArgumentNullException("type");
+  const auto taken = [&](const Rt::Member& m) {
+    return m.IsPublic() && !m.HasMark(kNonSerialized) &&
+           std::find(ignores.begin(), ignores.end(), m.Name()) == ignores.end();
+  };
+  std::vector<Member> members;
+  const auto add = [&members](const Rt::Member& m) {
+    Member d;
+    const Rt::Type* t = m.MemberType();
+    d.Name = m.Name();
+    d.IsPrimitive = t->IsPrimitive();
+    d.IsEnum = t->IsEnum();
+    d.IsArray = t->IsArray();
+    d.IsGenericType = t->IsGenericType();
+    d.Type = t;
+    d.TypeCode = t->Code();
+    if (t->IsArray()) {
+      d.ItemType = t->ElementType();
+    } else if (t->IsGenericType()) {
+      d.ItemType = t->GenericArguments()[0];
+      if (t->GenericArguments().size() == 2) d.ItemType1 = t->GenericArguments()[1];
+    }
+    d.IsProperty = m.IsProperty();
+    members.push_back(std::move(d));
+  };
+  if (serField)
+    for (const Rt::Member& m : type->Members())
+      if (m.IsField() && taken(m)) add(m);
+  if (serProperty)
+    for (const Rt::Member& m : type->Members())
+      if (m.IsProperty() && m.CanRead() && m.CanWrite() && taken(m)) add(m);
+  return members;
+}
+
+std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool serProperty,
+                                       const std::vector<std::string>& ignores,
+                                       std::string_view savePath, Fast2TypeSet* types) {
+  const std::vector<Member> members = GetMembers(type, serField, serProperty, ignores);
+  const int n = static_cast<int>(members.size());
+  const std::string size = std::to_string((n - 1) / 8 + 1);
+
+  Includes includes(type);
+  includes.Add(IncludeOf(type));
+  std::vector<MemberSource> sources;
+  for (const Member& m : members) {
+    sources.push_back(SourceOf(m));
+    includes.AddFor(m.Type);
+    if (sources.back().write == kWriteMap)
+      includes.Add(std::string(sources.back().map.mapBindHeader));
+  }
+
+  const std::string text =
+      Filled(detail::kFast2BindTemplate, {{"{TYPENAME}", Names::Identifier(type)},
+                                          {"{TYPE}", Names::SourceName(type)},
+                                          {"{SIZE}", size},
+                                          {"{INCLUDES}", includes.Text()}});
+  const std::vector<std::string> pieces = Split(text, "{Split}");
+  if (pieces.size() != kPieceCount)
+    throw Rt::InvalidOperationException("the binding template has lost a piece");
+
+  const auto fill = [&](Piece piece, int i) {
+    const Member& m = members[static_cast<std::size_t>(i)];
+    const MemberSource& s = sources[static_cast<std::size_t>(i)];
+    return Filled(pieces[piece], {{"{BITPOS}", std::to_string(i / 8)},
+                                  {"{FIELDINDEX}", std::to_string(i % 8 + 1)},
+                                  {"{FIELDNAME}", m.Name},
+                                  {"{Condition}", s.condition},
+                                  {"{READTYPE}", s.readType},
+                                  {"{BINDTYPE}", s.bindType},
+                                  {"{MAPBIND}", s.map.mapBind},
+                                  {"{KEYTYPE}", s.map.keyType},
+                                  {"{VALUETYPE}", s.map.valueType},
+                                  {"{VALUE}", s.value},
+                                  {"{STORE}", s.store}});
+  };
+
+  std::string out = pieces[kHead];
+  for (int i = 0; i < n; ++i) out += fill(sources[static_cast<std::size_t>(i)].write, i);
+  out += pieces[kMiddle];
+  for (int i = 0; i < n; ++i) out += fill(sources[static_cast<std::size_t>(i)].read, i);
+  out += pieces[kTail];
+
+  for (const Member& m : members) {
+    if (!m.IsGenericType || m.ItemType1 == nullptr) continue;
+    std::string fileTypeName;
+    const std::string map = BuildDictionary(m.Type, fileTypeName);
+    if (!savePath.empty()) WriteText(FilePath(savePath, fileTypeName), map, false);
+    if (types != nullptr) types->Add(m.Type);
+  }
+  return out;
+}
+
+std::string Fast2BuildMethod::BuildArray(const Rt::Type* type) {
+  const std::string n = Names::Identifier(type);
+  return Filled(
+      detail::kFast2ArrayTemplate,
+      {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
+}
+
+std::string Fast2BuildMethod::BuildGeneric(const Rt::Type* type) {
+  const std::string n = Names::Identifier(type);
+  return Filled(
+      detail::kFast2GenericTemplate,
+      {{"{TYPENAME}", n}, {"{TYPE}", Names::SourceName(type)}, {"{BINDTYPE}", n + "Bind"}});
+}
+
+void Fast2BuildMethod::Build(const Rt::Type* type, std::string_view savePath) {
+  Build(type, savePath, true, true, {}, nullptr);
+}
+
+void Fast2BuildMethod::Build(const Rt::Type* type, std::string_view savePath, bool serField,
+                             bool serProperty, const std::vector<std::string>& ignores,
+                             Fast2TypeSet* types) {
+  const std::string text = BuildNew(type, serField, serProperty, ignores, savePath, types);
+  WriteText(FilePath(savePath, Names::Identifier(type) + "Bind"), text, false);
+}
+
+void Fast2BuildMethod::BuildArray(const Rt::Type* type, std::string_view savePath) {
+  WriteText(FilePath(savePath, Names::Identifier(type) + "Bind"), BuildArray(type), true);
+}
+
+void Fast2BuildMethod::BuildGeneric(const Rt::Type* type, std::string_view savePath) {
+  WriteText(FilePath(savePath, Names::Identifier(type) + "Bind"), BuildGeneric(type), true);
+}
+
+std::string Fast2BuildMethod::BuildDictionary(const Rt::Type* mapType, std::string& fileTypeName) {
+  if (mapType == nullptr || !IsMap(mapType))
+    throw Rt::ArgumentException("not a map type", "mapType");
+  const MapNames names = MapNamesOf(mapType);
+  fileTypeName = names.bindName;
+  Includes includes;
+  includes.AddFor(mapType);
+  return Filled(detail::kFast2DictionaryTemplate, {{"{TYPENAME}", names.bindName},
+                                                   {"{TYPE}", Names::SourceName(mapType)},
+                                                   {"{MAPBINDHEADER}", names.mapBindHeader},
+                                                   {"{MAPBIND}", names.mapBind},
+                                                   {"{KEYTYPE}", names.keyType},
+                                                   {"{VALUETYPE}", names.valueType},
+                                                   {"{BINDTYPE}", names.bindType},
+                                                   {"{INCLUDES}", includes.Text()}});
+}
+
+std::string Fast2BuildMethod::GetDictionaryBindTypeName(const Rt::Type* mapType) {
+  if (mapType == nullptr || !IsMap(mapType))
+    throw Rt::ArgumentException("not a map type", "mapType");
+  return MapNamesOf(mapType).bindName;
+}
+
+void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath) {
+  Includes includes;
+  std::string body;
+  for (const Rt::Type* type : ArrayExtend::ToArray(types)) body += ProviderLines(type, includes);
+  WriteText(FilePath(savePath, "BindingType"), ProviderSource(includes.Text(), body, 1), false);
+}
+
+const std::array<std::string_view, 9>& Fast2BuildMethod::CompilerOptions() {
+  static constexpr std::array<std::string_view, 9> kOptions = {
+      "-std=c++2b", "-std=c++20", "-std=c++98",   "-std=c++03",  "-std=c++11",
+      "-std=c++14", "-std=c++17", "-std=gnu++17", "-std=gnu++20"};
+  return kOptions;
+}
+
+bool Fast2BuildMethod::DynamicBuild(const std::vector<const Rt::Type*>& types) {
+  return DynamicBuild(0, types);
+}
+
+bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
+                                    const std::vector<const Rt::Type*>& types) {
+  if (compilerOptionsIndex < 0 ||
+      compilerOptionsIndex >= static_cast<int>(CompilerOptions().size()))
+    throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  for (const Rt::Type* type : types)
+    if (type == nullptr) throw Rt::ArgumentNullException("types");
+
+  DynamicState& state = Dynamic();
+  std::lock_guard lock(state.lock);
+  Fast2Compiler compiler;
+  std::vector<std::string> units;
+  std::string declarations;
+  std::string calls;
+  for (const Rt::Type* type : types) {
+    const std::string n = Names::Identifier(type) + "Bind";
+    compiler.WriteFile(n + std::string(FileExtension),
+                       BuildNew(type, true, true, {}, compiler.Folder(), nullptr) +
+                           BuildArray(type) + BuildGeneric(type));
+    compiler.WriteFile(n + ".cpp", DynamicUnit(type));
+    units.push_back(n + ".cpp");
+    declarations += "void " + DynamicAdderName(type) + "(Net::Serialize::BindTypeList& list);\n";
+    calls += "    " + DynamicAdderName(type) + "(list);\n";
+  }
+  // Applied after every other provider, so the types follow everything the
+  // rebuild registers, as explicit registrations after it would.
+  declarations = "namespace Binding {\n" + declarations + "}  // namespace Binding\n";
+  compiler.WriteFile("BindingType.cpp", ProviderSource(declarations, calls, INT32_MAX) +
+                                            std::string(detail::kFast2DynamicEntry));
+  units.push_back("BindingType.cpp");
+
+  if (!compiler.Compile(units, CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)])) {
+    LogCompileErrors(compiler.Errors());
+    return false;
+  }
+  const IBindingType* loaded = nullptr;
+  std::shared_ptr<Os::CodeModule> module;
+  try {
+    module = Os::CodeModule::LoadFromBytes("Fast2Bindings", compiler.Image(), &loaded);
+  } catch (const std::exception& e) {
+    LogCompileErrors({Rt::Describe(e)});
+    return false;
+  }
+  state.modules.push_back(module);
+  const std::shared_ptr<const IBindingType> provider(module, loaded);
+
+  if (state.provider) NetConvertFast2::RemoveProvider(state.provider);
+  state.provider = provider;
+  NetConvertFast2::AddProvider(provider);
+  try {
+    NetConvertFast2::Init();
+  } catch (...) {
+    NetConvertFast2::RemoveProvider(provider);
+    state.provider.reset();
+    NetConvertFast2::Init();
+    throw;
+  }
+  Event::NDebug::Log("编译成功");
+  return true;
+}
+
+}  // namespace Net::Serialize
