@@ -168,6 +168,7 @@ TEST(StringSliceTest, SliceListPoolHoldsAtMostTen) {
   for (int i = 0; i < 12; ++i) {
     lists.push_back(StringSlice::PoolSliceList());
     lists.back()->push_back(StringSlice("x"));
+    lists.back()->reserve(1000);
     raw.push_back(lists.back().get());
   }
   for (auto& list : lists) StringSlice::DelSliceList(list);
@@ -178,9 +179,11 @@ TEST(StringSliceTest, SliceListPoolHoldsAtMostTen) {
     lists[static_cast<std::size_t>(i)] = std::move(again);
   }
   // The 11th and 12th were freed, not pooled, so the next list is a new one.
-  // Its address may be one the allocator reused, so compare with the live ten.
+  // Its address may be one the allocator reused, so tell a pooled list by the
+  // capacity it keeps after clearing.
   auto fresh = StringSlice::PoolSliceList();
   EXPECT_TRUE(fresh->empty());
+  EXPECT_LT(fresh->capacity(), 1000u);
   for (auto& list : lists) EXPECT_NE(fresh.get(), list.get());
   std::unique_ptr<StringSlice::SliceList> none;
   StringSlice::DelSliceList(none);  // nothing for none
