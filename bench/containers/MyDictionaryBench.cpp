@@ -38,7 +38,8 @@ const Keys<K>& KeysOf(std::size_t n) {
   Keys<K> keys;
   std::mt19937 rng(42);
   std::vector<std::uint32_t> values(2 * n);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = static_cast<std::uint32_t>(i * 2654435761u);
   std::shuffle(values.begin(), values.end(), rng);
   for (std::size_t i = 0; i < n; ++i) keys.present.push_back(MakeKey<K>(values[i]));
   for (std::size_t i = n; i < 2 * n; ++i) keys.absent.push_back(MakeKey<K>(values[i]));
@@ -49,18 +50,26 @@ struct Ours {
   template <typename K>
   using Map = Net::System::MyDictionary<K, std::int32_t>;
   template <typename K>
-  static void Put(Map<K>& m, const K& k, std::int32_t v) { m.Add(k, v); }
+  static void Put(Map<K>& m, const K& k, std::int32_t v) {
+    m.Add(k, v);
+  }
   template <typename K>
-  static bool Get(const Map<K>& m, const K& k, std::int32_t& v) { return m.TryGetValue(k, v); }
+  static bool Get(const Map<K>& m, const K& k, std::int32_t& v) {
+    return m.TryGetValue(k, v);
+  }
   template <typename K>
-  static bool Erase(Map<K>& m, const K& k) { return m.Remove(k); }
+  static bool Erase(Map<K>& m, const K& k) {
+    return m.Remove(k);
+  }
 };
 
 struct Std {
   template <typename K>
   using Map = std::unordered_map<K, std::int32_t>;
   template <typename K>
-  static void Put(Map<K>& m, const K& k, std::int32_t v) { m.emplace(k, v); }
+  static void Put(Map<K>& m, const K& k, std::int32_t v) {
+    m.emplace(k, v);
+  }
   template <typename K>
   static bool Get(const Map<K>& m, const K& k, std::int32_t& v) {
     auto it = m.find(k);
@@ -69,7 +78,9 @@ struct Std {
     return true;
   }
   template <typename K>
-  static bool Erase(Map<K>& m, const K& k) { return m.erase(k) != 0; }
+  static bool Erase(Map<K>& m, const K& k) {
+    return m.erase(k) != 0;
+  }
 };
 
 template <typename Impl, typename K>
@@ -118,12 +129,18 @@ void Erase(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-#define NET_DICT_BENCH(Impl, Key, KeyName)                                                      \
-  BENCHMARK(Insert<Impl, Key>)->Name(#Impl "/Insert/" KeyName)->Arg(1000)->Arg(1000000)         \
-      ->Unit(benchmark::kMicrosecond);                                                          \
-  BENCHMARK(Lookup<Impl, Key, true>)->Name(#Impl "/Hit/" KeyName)->Arg(1000)->Arg(1000000);     \
-  BENCHMARK(Lookup<Impl, Key, false>)->Name(#Impl "/Miss/" KeyName)->Arg(1000)->Arg(1000000);   \
-  BENCHMARK(Erase<Impl, Key>)->Name(#Impl "/Erase/" KeyName)->Arg(1000)->Arg(1000000)           \
+#define NET_DICT_BENCH(Impl, Key, KeyName)                                                    \
+  BENCHMARK(Insert<Impl, Key>)                                                                \
+      ->Name(#Impl "/Insert/" KeyName)                                                        \
+      ->Arg(1000)                                                                             \
+      ->Arg(1000000)                                                                          \
+      ->Unit(benchmark::kMicrosecond);                                                        \
+  BENCHMARK(Lookup<Impl, Key, true>)->Name(#Impl "/Hit/" KeyName)->Arg(1000)->Arg(1000000);   \
+  BENCHMARK(Lookup<Impl, Key, false>)->Name(#Impl "/Miss/" KeyName)->Arg(1000)->Arg(1000000); \
+  BENCHMARK(Erase<Impl, Key>)                                                                 \
+      ->Name(#Impl "/Erase/" KeyName)                                                         \
+      ->Arg(1000)                                                                             \
+      ->Arg(1000000)                                                                          \
       ->Unit(benchmark::kMicrosecond)
 
 NET_DICT_BENCH(Ours, std::int32_t, "int32");

@@ -3,8 +3,8 @@
 // in items per second.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <concurrentqueue/concurrentqueue.h>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -89,16 +89,30 @@ void Transfer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * total);
 }
 
-BENCHMARK(Transfer<Ours>)->Name("Ours/Transfer")->Arg(1)->Arg(4)->Arg(8)->UseRealTime()
+BENCHMARK(Transfer<Ours>)
+    ->Name("Ours/Transfer")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(Transfer<Moody>)->Name("Moody/Transfer")->Arg(1)->Arg(4)->Arg(8)->UseRealTime()
+BENCHMARK(Transfer<Moody>)
+    ->Name("Moody/Transfer")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(Transfer<LockedDeque>)->Name("LockedDeque/Transfer")->Arg(1)->Arg(4)->Arg(8)
-    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Transfer<LockedDeque>)
+    ->Name("LockedDeque/Transfer")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
-                              {{"Ours", "Moody", true}, {"Ours", "LockedDeque", true}});
+  return bench::RunWithRatios(argc, argv, {{"Ours", "Moody", true}, {"Ours", "LockedDeque", true}});
 }

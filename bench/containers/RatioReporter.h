@@ -50,8 +50,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
           std::printf("  %-50s throughput %.2fx of %s\n", name.c_str(), b > 0 ? a / b : 0.0,
                       p.peer.c_str());
         } else {
-          std::printf("  %-50s time %.2fx of %s\n", name.c_str(), peer->second > 0 ? t / peer->second : 0.0,
-                      p.peer.c_str());
+          std::printf("  %-50s time %.2fx of %s\n", name.c_str(),
+                      peer->second > 0 ? t / peer->second : 0.0, p.peer.c_str());
         }
       }
     }

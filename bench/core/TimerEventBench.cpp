@@ -10,8 +10,7 @@ using Net::Event::TimerEvent;
 
 void BM_PassWaiting(benchmark::State& state) {
   TimerEvent timer;
-  for (int i = 0; i < state.range(0); ++i)
-    timer.AddEvent("waiting", 1 << 30, [] { return true; });
+  for (int i = 0; i < state.range(0); ++i) timer.AddEvent("waiting", 1 << 30, [] { return true; });
   for (auto _ : state) timer.UpdateEvent(1);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

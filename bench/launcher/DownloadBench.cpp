@@ -147,8 +147,9 @@ double RunCurl(const Fixture& fixture) {
   }
   const std::string parallel = std::to_string(kParallel);
   const std::string configPath = config.string();
-  std::vector<const char*> argv = {"curl", "-s", "-f", "-Z", "--parallel-max", parallel.c_str(),
-                                   "-K", configPath.c_str(), nullptr};
+  std::vector<const char*> argv = {
+      "curl", "-s", "-f", "-Z", "--parallel-max", parallel.c_str(), "-K", configPath.c_str(),
+      nullptr};
   const auto start = Clock::now();
   pid_t pid = -1;
   if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0)

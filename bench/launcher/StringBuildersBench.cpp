@@ -37,7 +37,8 @@ BENCHMARK(BM_RuntimeFormatNumbers);
 void BM_AppendFormatNoGCUrl(benchmark::State& state) {
   auto sb = StringHelper::PoolNew();
   for (auto _ : state) {
-    StringBuilderExtension::AppendFormatNoGC(sb.get(), u"{0}{1}", u"http://127.0.0.1:81/1.0.0/Android/",
+    StringBuilderExtension::AppendFormatNoGC(sb.get(), u"{0}{1}",
+                                             u"http://127.0.0.1:81/1.0.0/Android/",
                                              u"game/download/hotfix.assetbundle");
     benchmark::DoNotOptimize(sb->View().data());
   }

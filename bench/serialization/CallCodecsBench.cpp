@@ -38,25 +38,31 @@ void Run(benchmark::State& state, Encode encode, Decode decode) {
 }
 
 void BM_NetConvert(benchmark::State& state) {
-  Run(state, [](const auto& m) { return NetConvert::Serialize(m); },
+  Run(
+      state, [](const auto& m) { return NetConvert::Serialize(m); },
       [](const auto& b) { return NetConvert::Deserialize(b, 0, static_cast<int>(b->size())); });
 }
 BENCHMARK(BM_NetConvert);
 
 void BM_NetConvertBinary(benchmark::State& state) {
-  Run(state, [](const auto& m) { return NetConvertBinary::SerializeModel(m); },
-      [](const auto& b) { return NetConvertBinary::DeserializeModel(b, 0, static_cast<int>(b->size())); });
+  Run(
+      state, [](const auto& m) { return NetConvertBinary::SerializeModel(m); },
+      [](const auto& b) {
+        return NetConvertBinary::DeserializeModel(b, 0, static_cast<int>(b->size()));
+      });
 }
 BENCHMARK(BM_NetConvertBinary);
 
 void BM_NetConvertFast(benchmark::State& state) {
-  Run(state, [](const auto& m) { return NetConvertFast::Serialize(m); },
+  Run(
+      state, [](const auto& m) { return NetConvertFast::Serialize(m); },
       [](const auto& b) { return NetConvertFast::Deserialize(b, 0, static_cast<int>(b->size())); });
 }
 BENCHMARK(BM_NetConvertFast);
 
 void BM_NetConvertFast2(benchmark::State& state) {
-  Run(state, [](const auto& m) { return NetConvertFast2::SerializeModel(m); },
+  Run(
+      state, [](const auto& m) { return NetConvertFast2::SerializeModel(m); },
       [](const auto& b) {
         Net::System::Segment segment(b, 0, static_cast<int>(b->size()), false);
         return NetConvertFast2::DeserializeModel(segment, false);

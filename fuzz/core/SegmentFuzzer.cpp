@@ -40,67 +40,169 @@ void CheckTexts(const Seq& texts) {
 
 void ReadOne(Segment& s, std::uint8_t op, std::int32_t count) {
   switch (op % 40) {
-    case 0: s.ReadByte(); break;
-    case 1: s.ReadSByte(); break;
-    case 2: s.ReadBoolean(); break;
-    case 3: s.ReadInt16(); break;
-    case 4: s.ReadUInt16(); break;
-    case 5: s.ReadChar(); break;
-    case 6: s.ReadInt32(); break;
-    case 7: s.ReadUInt32(); break;
-    case 8: s.ReadFloat(); break;
-    case 9: s.ReadInt64(); break;
-    case 10: s.ReadUInt64(); break;
-    case 11: s.ReadDouble(); break;
-    case 12: s.ReadDateTime(); break;
-    case 13: s.ReadTimeSpan(); break;
-    case 14: s.ReadDecimal(); break;
-    case 15: CheckText(s.ReadString()); break;
-    case 16: s.Read(count); break;
+    case 0:
+      s.ReadByte();
+      break;
+    case 1:
+      s.ReadSByte();
+      break;
+    case 2:
+      s.ReadBoolean();
+      break;
+    case 3:
+      s.ReadInt16();
+      break;
+    case 4:
+      s.ReadUInt16();
+      break;
+    case 5:
+      s.ReadChar();
+      break;
+    case 6:
+      s.ReadInt32();
+      break;
+    case 7:
+      s.ReadUInt32();
+      break;
+    case 8:
+      s.ReadFloat();
+      break;
+    case 9:
+      s.ReadInt64();
+      break;
+    case 10:
+      s.ReadUInt64();
+      break;
+    case 11:
+      s.ReadDouble();
+      break;
+    case 12:
+      s.ReadDateTime();
+      break;
+    case 13:
+      s.ReadTimeSpan();
+      break;
+    case 14:
+      s.ReadDecimal();
+      break;
+    case 15:
+      CheckText(s.ReadString());
+      break;
+    case 16:
+      s.Read(count);
+      break;
     case 17: {
       const auto view = s.ReadAS(count);
       if (view.Length() > 0) (void)view[view.Length() - 1];
       break;
     }
-    case 18: s.ReadByteArray(); break;
-    case 19: s.ReadSByteArray(); break;
-    case 20: s.ReadBooleanArray(); break;
-    case 21: s.ReadInt16Array(); break;
-    case 22: s.ReadCharList(); break;
-    case 23: s.ReadInt32List(); break;
-    case 24: s.ReadUInt32Array(); break;
-    case 25: s.ReadSingleList(); break;
-    case 26: s.ReadInt64Array(); break;
-    case 27: s.ReadUInt64List(); break;
-    case 28: s.ReadDoubleArray(); break;
-    case 29: s.ReadDateTimeList(); break;
-    case 30: s.ReadTimeSpanArray(); break;
-    case 31: s.ReadDecimalList(); break;
-    case 32: CheckTexts(s.ReadStringArray()); break;
-    case 33: CheckTexts(s.ReadStringList()); break;
-    case 34: s.ReadValue(static_cast<Rt::TypeCode>(count & 0x1F)); break;
-    case 35: s.ReadArray(static_cast<Rt::TypeCode>(count & 0x1F)); break;
-    case 36: s.ReadList(Rt::TypeOf<std::string>()); break;
-    case 37: s.ReadEnum(Rt::TypeOf<FuzzStream::Small>()); break;
-    case 38: s.ReadValue(Rt::TypeOf<FuzzStream::Wide>()); break;
-    default: s.ReadValue<FuzzStream::Small>(); break;
+    case 18:
+      s.ReadByteArray();
+      break;
+    case 19:
+      s.ReadSByteArray();
+      break;
+    case 20:
+      s.ReadBooleanArray();
+      break;
+    case 21:
+      s.ReadInt16Array();
+      break;
+    case 22:
+      s.ReadCharList();
+      break;
+    case 23:
+      s.ReadInt32List();
+      break;
+    case 24:
+      s.ReadUInt32Array();
+      break;
+    case 25:
+      s.ReadSingleList();
+      break;
+    case 26:
+      s.ReadInt64Array();
+      break;
+    case 27:
+      s.ReadUInt64List();
+      break;
+    case 28:
+      s.ReadDoubleArray();
+      break;
+    case 29:
+      s.ReadDateTimeList();
+      break;
+    case 30:
+      s.ReadTimeSpanArray();
+      break;
+    case 31:
+      s.ReadDecimalList();
+      break;
+    case 32:
+      CheckTexts(s.ReadStringArray());
+      break;
+    case 33:
+      CheckTexts(s.ReadStringList());
+      break;
+    case 34:
+      s.ReadValue(static_cast<Rt::TypeCode>(count & 0x1F));
+      break;
+    case 35:
+      s.ReadArray(static_cast<Rt::TypeCode>(count & 0x1F));
+      break;
+    case 36:
+      s.ReadList(Rt::TypeOf<std::string>());
+      break;
+    case 37:
+      s.ReadEnum(Rt::TypeOf<FuzzStream::Small>());
+      break;
+    case 38:
+      s.ReadValue(Rt::TypeOf<FuzzStream::Wide>());
+      break;
+    default:
+      s.ReadValue<FuzzStream::Small>();
+      break;
   }
 }
 
 void ReadOne(Segment2& s, std::uint8_t op) {
   switch (op % 12) {
-    case 0: s.ReadBool(); break;
-    case 1: s.ReadChar(); break;
-    case 2: s.ReadInt32(); break;
-    case 3: s.ReadDouble(); break;
-    case 4: CheckText(s.ReadString()); break;
-    case 5: s.ReadByteArray(); break;
-    case 6: s.ReadDateTimeArray(); break;
-    case 7: CheckTexts(s.ReadStringList()); break;
-    case 8: s.ReadTimeSpanList(); break;
-    case 9: s.ReadUInt16Array(); break;
-    case 10: s.ReadFloatList(); break;
-    default: s.ReadInt64(); break;
+    case 0:
+      s.ReadBool();
+      break;
+    case 1:
+      s.ReadChar();
+      break;
+    case 2:
+      s.ReadInt32();
+      break;
+    case 3:
+      s.ReadDouble();
+      break;
+    case 4:
+      CheckText(s.ReadString());
+      break;
+    case 5:
+      s.ReadByteArray();
+      break;
+    case 6:
+      s.ReadDateTimeArray();
+      break;
+    case 7:
+      CheckTexts(s.ReadStringList());
+      break;
+    case 8:
+      s.ReadTimeSpanList();
+      break;
+    case 9:
+      s.ReadUInt16Array();
+      break;
+    case 10:
+      s.ReadFloatList();
+      break;
+    default:
+      s.ReadInt64();
+      break;
   }
 }
 

@@ -20,17 +20,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t before = s.Position();
     try {
       switch ((plan + step * 7 + (before & 0xFF)) % 11) {
-        case 0: s.ReadShort(); break;
-        case 1: s.ReadUShort(); break;
-        case 2: s.ReadInt(); break;
-        case 3: s.ReadUInt(); break;
-        case 4: s.ReadLong(); break;
-        case 5: s.ReadULong(); break;
-        case 6: s.ReadFloat(); break;
-        case 7: s.ReadDouble(); break;
-        case 8: s.ReadBool(); break;
+        case 0:
+          s.ReadShort();
+          break;
+        case 1:
+          s.ReadUShort();
+          break;
+        case 2:
+          s.ReadInt();
+          break;
+        case 3:
+          s.ReadUInt();
+          break;
+        case 4:
+          s.ReadLong();
+          break;
+        case 5:
+          s.ReadULong();
+          break;
+        case 6:
+          s.ReadFloat();
+          break;
+        case 7:
+          s.ReadDouble();
+          break;
+        case 8:
+          s.ReadBool();
+          break;
         case 9:
-        case 10: s.ReadUTF8String(); break;
+        case 10:
+          s.ReadUTF8String();
+          break;
       }
     } catch (const Net::Rt::IndexOutOfRangeException&) {
       if (s.Position() != before) std::abort();

@@ -21,10 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       NetConvertFast2::DeserializeModel(segment, false);
       break;
     }
-    case 0: NetConvert::Deserialize(bytes, 0, count, recordType); break;
-    case 1: NetConvertBinary::DeserializeModel(bytes, 0, count, recordType, data[0] & 0x20); break;
-    case 2: NetConvertBinary::Deserialize(bytes, 0, count, recordType, data[0] & 0x20); break;
-    default: NetConvertFast::Deserialize(bytes, 0, count, recordType); break;
+    case 0:
+      NetConvert::Deserialize(bytes, 0, count, recordType);
+      break;
+    case 1:
+      NetConvertBinary::DeserializeModel(bytes, 0, count, recordType, data[0] & 0x20);
+      break;
+    case 2:
+      NetConvertBinary::Deserialize(bytes, 0, count, recordType, data[0] & 0x20);
+      break;
+    default:
+      NetConvertFast::Deserialize(bytes, 0, count, recordType);
+      break;
   }
   return 0;
 }

@@ -24,8 +24,10 @@ struct Node {
 };
 }  // namespace FuzzFixture
 NET_TYPE(FuzzFixture::Leaf, "FuzzFixture.Leaf") {
-  b.Class().Field("id", &FuzzFixture::Leaf::id).Field("text", &FuzzFixture::Leaf::text).Field(
-      "values", &FuzzFixture::Leaf::values);
+  b.Class()
+      .Field("id", &FuzzFixture::Leaf::id)
+      .Field("text", &FuzzFixture::Leaf::text)
+      .Field("values", &FuzzFixture::Leaf::values);
 }
 NET_TYPE(FuzzFixture::Node, "FuzzFixture.Node") {
   b.Class()

@@ -46,7 +46,8 @@ class BitHelper {
     return useStackAlloc ? m_arrayPtr + index : m_array->data() + index;
   }
   static std::uint32_t Mask(std::int32_t bitPosition) noexcept {
-    return std::uint32_t{MarkedBitFlag} << (static_cast<std::uint32_t>(bitPosition % IntSize) & 31u);
+    return std::uint32_t{MarkedBitFlag}
+           << (static_cast<std::uint32_t>(bitPosition % IntSize) & 31u);
   }
 
   std::int32_t m_length;

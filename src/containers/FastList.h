@@ -46,8 +46,8 @@ class FastList : public detail::ArrayListCore<T> {
   template <std::ranges::input_range R>
   explicit FastList(const R* collection) : Core(collection) {}
   template <std::ranges::input_range R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, FastList>)
-  explicit FastList(const R& collection) : Core(&collection) {}
+  requires(!std::is_same_v<std::remove_cvref_t<R>, FastList>) explicit FastList(const R& collection)
+      : Core(&collection) {}
   FastList(const FastList&) = default;
   FastList(FastList&&) noexcept = default;
   FastList& operator=(const FastList&) = default;
@@ -139,7 +139,6 @@ class FastList : public detail::ArrayListCore<T> {
     bool MoveNext() { return this->Step(); }
     void Reset() { this->Restart(); }
   };
-
 
   // `for (auto& item : list)` walks by index like Enumerator, re-reading
   // Count at every step.

@@ -44,7 +44,8 @@ class GStack {
   // collection is the null-argument failure "collection".
   template <std::ranges::input_range R>
   explicit GStack(const R* collection) {
-    if (collection == nullptr) ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
+    if (collection == nullptr)
+      ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
     if constexpr (std::ranges::sized_range<const R>) {
       _array = detail::ToVector<T>(*collection);
       _size = static_cast<std::int32_t>(_array.size());
@@ -54,9 +55,10 @@ class GStack {
     }
   }
   template <std::ranges::input_range R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, GStack>)
-  explicit GStack(const R& collection) : GStack(&collection) {}
-  GStack(const GStack& other) : _array(other._array), _size(other._size), _version(other._version) {}
+  requires(!std::is_same_v<std::remove_cvref_t<R>, GStack>) explicit GStack(const R& collection)
+      : GStack(&collection) {}
+  GStack(const GStack& other)
+      : _array(other._array), _size(other._size), _version(other._version) {}
   GStack(GStack&& other) noexcept
       : _array(std::move(other._array)),
         _size(std::exchange(other._size, 0)),

@@ -95,8 +95,8 @@ class HashSetSafe {
   template <std::ranges::input_range R>
   explicit HashSetSafe(const R* collection) : HashSetSafe(collection, nullptr) {}
   template <std::ranges::input_range R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, HashSetSafe>)
-  explicit HashSetSafe(const R& collection, ItemComparer comparer = nullptr)
+  requires(!std::is_same_v<std::remove_cvref_t<R>, HashSetSafe>) explicit HashSetSafe(
+      const R& collection, ItemComparer comparer = nullptr)
       : HashSetSafe(&collection, std::move(comparer)) {}
   // Keeps the record for OnDeserialization.
   HashSetSafe(std::shared_ptr<SerializationInfo> info, StreamingContext)
@@ -453,11 +453,11 @@ class HashSetSafe {
 
   // The same operations over a sequence given by pointer, where null is the
   // null-argument failure "other".
-#define NET_HASHSET_POINTER_FORM(Result, Name, Const)          \
-  template <std::ranges::input_range R>                        \
-  Result Name(const R* other) Const {                          \
+#define NET_HASHSET_POINTER_FORM(Result, Name, Const)               \
+  template <std::ranges::input_range R>                             \
+  Result Name(const R* other) Const {                               \
     if (other == nullptr) throw Rt::ArgumentNullException("other"); \
-    return Name(*other);                                       \
+    return Name(*other);                                            \
   }
   NET_HASHSET_POINTER_FORM(void, UnionWith, )
   NET_HASHSET_POINTER_FORM(void, IntersectWith, )
@@ -487,7 +487,8 @@ class HashSetSafe {
     SetComparer(m_siInfo->GetValue<ItemComparer>(ComparerName));
     m_freeList = -1;
     if (capacity != 0) {
-      if (capacity < 0) throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
+      if (capacity < 0)
+        throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
       m_buckets.assign(At(capacity), 0);
       m_slots.assign(At(capacity), Slot{});
       if (!m_siInfo->Contains(ElementsName))
@@ -524,7 +525,8 @@ class HashSetSafe {
     // first step and after the end.
     const T& CheckedCurrent() const {
       if (index_ == 0 || index_ == set_->m_lastIndex + 1)
-        throw Rt::InvalidOperationException("Operation is not valid due to the current state of the object.");
+        throw Rt::InvalidOperationException(
+            "Operation is not valid due to the current state of the object.");
       return current_;
     }
     Rt::Object UntypedCurrent() const { return Rt::detail::Box<T>(CheckedCurrent()); }
@@ -625,7 +627,8 @@ class HashSetSafe {
     if (newSize <= m_count) throw Rt::ArgumentException("");
     std::vector<Slot> slots(At(newSize));
     std::vector<std::int32_t> buckets(At(newSize), 0);
-    for (std::int32_t i = 0; i < m_lastIndex; ++i) slots[At(i)] = std::move_if_noexcept(m_slots[At(i)]);
+    for (std::int32_t i = 0; i < m_lastIndex; ++i)
+      slots[At(i)] = std::move_if_noexcept(m_slots[At(i)]);
     for (std::int32_t i = 0; i < m_lastIndex; ++i) {
       const std::int32_t bucket = Bucket(slots[At(i)].hashCode, newSize);
       slots[At(i)].next = buckets[At(bucket)] - 1;

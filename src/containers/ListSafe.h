@@ -44,8 +44,8 @@ class ListSafe : private detail::ArrayListCore<T> {
   template <std::ranges::input_range R>
   explicit ListSafe(const R* collection) : Core(collection) {}
   template <std::ranges::input_range R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, ListSafe>)
-  explicit ListSafe(const R& collection) : Core(&collection) {}
+  requires(!std::is_same_v<std::remove_cvref_t<R>, ListSafe>) explicit ListSafe(const R& collection)
+      : Core(&collection) {}
   ListSafe(const ListSafe& other) : ListSafe(other, std::unique_lock(other.SyncRoot())) {}
   ListSafe& operator=(const ListSafe& other) {
     if (this != &other) {
@@ -56,10 +56,10 @@ class ListSafe : private detail::ArrayListCore<T> {
   }
 
   using Core::Count;
-  using Core::size;
   using Core::IsFixedSize;
   using Core::IsReadOnly;
   using Core::IsSynchronized;
+  using Core::size;
   using Core::SyncRoot;
 
   std::int32_t Capacity() const {
@@ -272,7 +272,6 @@ class ListSafe : private detail::ArrayListCore<T> {
     const ListSafe* list_;
   };
 
-
   // `for (const T& item : list)` walks with an Enumerator.
   using iterator = detail::EnumeratorIterator<Enumerator, T>;
   iterator begin() const { return iterator(GetEnumerator()); }
@@ -282,7 +281,9 @@ class ListSafe : private detail::ArrayListCore<T> {
    public:
     explicit SynchronizedList(ListSafe& list) : _list(&list), _root(&list.SyncRoot()) {}
 
-    T Item(std::int32_t index) const { return Locked([&] { return _list->Item(index); }); }
+    T Item(std::int32_t index) const {
+      return Locked([&] { return _list->Item(index); });
+    }
     void Item(std::int32_t index, T value) {
       Locked([&] { _list->Item(index, std::move(value)); });
     }
@@ -295,7 +296,9 @@ class ListSafe : private detail::ArrayListCore<T> {
     void RemoveAt(std::int32_t index) {
       Locked([&] { _list->RemoveAt(index); });
     }
-    std::int32_t Count() const { return Locked([&] { return _list->Count(); }); }
+    std::int32_t Count() const {
+      return Locked([&] { return _list->Count(); });
+    }
     bool IsReadOnly() const noexcept { return _list->IsReadOnly(); }
     void Add(T item) {
       Locked([&] { _list->Add(std::move(item)); });

@@ -268,7 +268,8 @@ class MyDictionary {
     const auto hashSize = info->GetValue<std::int32_t>("HashSize");
     SetComparer(info->GetValue<KeyComparer>("Comparer"));
     if (hashSize != 0) {
-      if (hashSize < 0) throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
+      if (hashSize < 0)
+        throw Rt::OverflowException("Arithmetic operation resulted in an overflow.");
       Initialize(hashSize, false);
       if (!info->Contains("KeyValuePairs"))
         ThrowHelper::ThrowSerializationException(ExceptionResource::Serialization_MissingKeys);
@@ -659,7 +660,9 @@ class MyDictionary {
     for (std::int32_t i = buckets_[bucket]; i >= 0; i = entries_[i].next) {
       Entry& e = entries_[i];
       if (e.hashCode == h && KeyEquals(e.key, key)) {
-        if (add) throw Rt::Exception(Rt::FormatNoThrow("已经有{0}键存在!, 添加失败!", detail::TextOf(key)));
+        if (add)
+          throw Rt::Exception(
+              Rt::FormatNoThrow("已经有{0}键存在!, 添加失败!", detail::TextOf(key)));
         if (oldValue != nullptr) *oldValue = std::move(e.value);
         e.value = std::move(value);
         ++version_;

@@ -47,8 +47,7 @@ namespace Net::System {
 template <typename T>
 class QueueSafe {
   static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T> &&
-                    std::is_nothrow_default_constructible_v<T> &&
-                    std::is_nothrow_destructible_v<T>,
+                    std::is_nothrow_default_constructible_v<T> && std::is_nothrow_destructible_v<T>,
                 "QueueSafe elements must move, default-construct and destroy without throwing");
   static_assert(std::is_copy_constructible_v<T>, "QueueSafe elements must be copyable");
 
@@ -68,7 +67,6 @@ class QueueSafe {
   };
 
  public:
-
   // One empty block numbered 0, both head and tail.
   QueueSafe() {
     auto* first = NewSegment(0);
@@ -80,12 +78,13 @@ class QueueSafe {
   // failure "collection".
   template <std::ranges::input_range R>
   explicit QueueSafe(const R* collection) {
-    if (collection == nullptr) ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
+    if (collection == nullptr)
+      ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
     InitializeFromCollection(*collection);
   }
   template <std::ranges::input_range R>
-    requires(!std::is_same_v<std::remove_cvref_t<R>, QueueSafe>)
-  explicit QueueSafe(const R& collection) {
+  requires(!std::is_same_v<std::remove_cvref_t<R>, QueueSafe>) explicit QueueSafe(
+      const R& collection) {
     InitializeFromCollection(collection);
   }
   QueueSafe(const QueueSafe&) = delete;
@@ -151,8 +150,7 @@ class QueueSafe {
     const auto blocks = static_cast<std::uint32_t>(p.tail->m_index) -
                         static_cast<std::uint32_t>(p.head->m_index) - 1u;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(SEGMENT_SIZE - p.headLow) +
-                                     32u * blocks +
-                                     static_cast<std::uint32_t>(p.tailHigh + 1));
+                                     32u * blocks + static_cast<std::uint32_t>(p.tailHigh + 1));
   }
 
   // True when no item is present or reserved.
@@ -363,7 +361,9 @@ class QueueSafe {
     }
     // The default value before the first step; the last item after the end.
     const T& Current() const noexcept { return current_; }
-    [[noreturn]] void Reset() { throw Rt::NotSupportedException("Specified method is not supported."); }
+    [[noreturn]] void Reset() {
+      throw Rt::NotSupportedException("Specified method is not supported.");
+    }
     void Dispose() noexcept {
       if (!registered_) return;
       registered_ = false;

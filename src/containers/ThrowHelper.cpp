@@ -88,8 +88,7 @@ void ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument argument) {
   throw Rt::ArgumentOutOfRangeException(Argument(argument));
 }
 
-void ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument argument,
-                                                   ExceptionResource) {
+void ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument argument, ExceptionResource) {
   ThrowArgumentOutOfRangeException(argument);
 }
 

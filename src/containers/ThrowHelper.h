@@ -33,8 +33,7 @@ class ThrowHelper {
     ThrowWrongType();
   }
   template <typename Value, typename TargetType>
-  [[noreturn]] static void ThrowWrongValueTypeArgumentException(const Value&,
-                                                                const TargetType&) {
+  [[noreturn]] static void ThrowWrongValueTypeArgumentException(const Value&, const TargetType&) {
     ThrowWrongType();
   }
   [[noreturn]] static void ThrowKeyNotFoundException();
@@ -60,8 +59,7 @@ class ThrowHelper {
 };
 
 template <typename T, typename Value>
-void ThrowHelper::IfNullAndNullsAreIllegalThenThrow(const Value& value,
-                                                    ExceptionArgument argName) {
+void ThrowHelper::IfNullAndNullsAreIllegalThenThrow(const Value& value, ExceptionArgument argName) {
   if (detail::IsNull(value) && !detail::AdmitsNull<T>) ThrowArgumentNullException(argName);
 }
 

@@ -30,8 +30,7 @@ class ClassObjectPool {
 
   // The oldest pooled T, or a new one when none is pooled.
   template <typename T>
-    requires(std::default_initializable<T> && !std::is_const_v<T>)
-  std::shared_ptr<T> Dequeue() {
+  requires(std::default_initializable<T> && !std::is_const_v<T>) std::shared_ptr<T> Dequeue() {
     std::shared_ptr<void> pooled = TakeOldest(typeid(T));
     if (pooled) return std::static_pointer_cast<T>(std::move(pooled));
     return std::make_shared<T>();

@@ -36,10 +36,8 @@ class CommonEvent {
     OnActionHandler(std::nullptr_t) {}
     OnActionHandler(Signature* function);
     template <typename F>
-      requires(std::invocable<F&, const Net::Rt::Object&> &&
-               !std::is_convertible_v<F, Signature*> &&
-               !std::same_as<std::remove_cvref_t<F>, OnActionHandler>)
-    OnActionHandler(F function)
+    requires(std::invocable<F&, const Net::Rt::Object&> && !std::is_convertible_v<F, Signature*> &&
+             !std::same_as<std::remove_cvref_t<F>, OnActionHandler>) OnActionHandler(F function)
         : call_(std::make_shared<const std::function<Signature>>(std::move(function))) {
       const void* identity = call_.get();
       std::memcpy(key_.data(), &identity, sizeof identity);
@@ -60,7 +58,8 @@ class CommonEvent {
     void operator()(const Net::Rt::Object& userData) const { (*call_)(userData); }
     explicit operator bool() const { return call_ != nullptr; }
     friend bool operator==(const OnActionHandler& a, const OnActionHandler& b) {
-      return a.target_ == b.target_ && a.key_ == b.key_ && (a.call_ == nullptr) == (b.call_ == nullptr);
+      return a.target_ == b.target_ && a.key_ == b.key_ &&
+             (a.call_ == nullptr) == (b.call_ == nullptr);
     }
 
    private:

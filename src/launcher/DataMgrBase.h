@@ -40,7 +40,9 @@ class DataMgrBase {
 
   static std::string KeyText(const T& key) {
     if constexpr (std::is_enum_v<T>) {
-      if constexpr (requires { { EnumName(key) } -> std::convertible_to<std::string_view>; }) {
+      if constexpr (requires {
+                      { EnumName(key) } -> std::convertible_to<std::string_view>;
+                    }) {
         const std::string_view name = EnumName(key);
         if (!name.empty()) return std::string(name);
       }

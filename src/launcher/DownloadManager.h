@@ -37,8 +37,7 @@ class DownloadManager {
   void Init();
 
   void BeginDownloadSingle(const std::string& name, SingleUpdateCallback onUpdate,
-                           SingleCompleteCallback onComplete,
-                           SingleCompleteCallback onFail = {});
+                           SingleCompleteCallback onComplete, SingleCompleteCallback onFail = {});
   void BeginDownloadMulit(const std::vector<std::string>& names, MulitUpdateCallback onUpdate,
                           MulitCompleteCallback onComplete, MulitFailCallback onFail = {});
   void OnUpdate();

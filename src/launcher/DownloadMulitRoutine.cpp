@@ -9,8 +9,8 @@
 namespace Main {
 
 void DownloadMulitRoutine::BeginDownloadMulit(const std::vector<std::string>& names,
-                                              UpdateCallback onUpdate,
-                                              CompleteCallback onComplete, FailCallback onFail) {
+                                              UpdateCallback onUpdate, CompleteCallback onComplete,
+                                              FailCallback onFail) {
   if (names.empty()) {
     if (onComplete) onComplete(shared_from_this());
     return;

@@ -30,8 +30,8 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   using UpdateCallback = std::function<void(int, int, std::uint64_t, std::uint64_t)>;
   using CompleteCallback = std::function<void(std::shared_ptr<DownloadMulitRoutine>)>;
   // (the batch, the names that could not be fetched)
-  using FailCallback = std::function<void(std::shared_ptr<DownloadMulitRoutine>,
-                                          const std::vector<std::string>&)>;
+  using FailCallback =
+      std::function<void(std::shared_ptr<DownloadMulitRoutine>, const std::vector<std::string>&)>;
 
   void BeginDownloadMulit(const std::vector<std::string>& names, UpdateCallback onUpdate,
                           CompleteCallback onComplete, FailCallback onFail = {});

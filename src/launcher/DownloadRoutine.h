@@ -111,11 +111,11 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   CompleteCallback m_OnComplete;
   CompleteCallback m_OnFail;
 
-  bool ranged_ = false;      // the current request asked for a range
-  bool checked_ = false;     // the current response's status was checked
-  bool writable_ = false;    // its body belongs in the work file
+  bool ranged_ = false;    // the current request asked for a range
+  bool checked_ = false;   // the current response's status was checked
+  bool writable_ = false;  // its body belongs in the work file
   bool stopped_ = false;
-  bool verifying_ = false;   // waiting for the work file's digest
+  bool verifying_ = false;  // waiting for the work file's digest
   bool holdRetry_ = false;
   bool retryWaiting_ = false;  // a held retry
 };

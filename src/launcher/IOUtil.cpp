@@ -114,7 +114,8 @@ void IOUtil::CopyDirectory(const std::string& source, const std::string& target)
       continue;
     fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing, ec);
     if (ec) Fail("cannot copy to", copy, ec.value());
-    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    ec);
   }
   for (const fs::directory_entry& folder : folders)
     CopyDirectory(folder.path().string(), base + folder.path().filename().string());

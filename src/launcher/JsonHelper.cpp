@@ -59,13 +59,20 @@ std::string JsonHelper::JsonCutApart(std::string_view text, const std::vector<st
     token = &*it;
   }
   switch (token->type()) {
-    case Json::value_t::null: return {};
-    case Json::value_t::string: return token->get<std::string>();
-    case Json::value_t::boolean: return token->get<bool>() ? "True" : "False";
-    case Json::value_t::number_integer: return std::to_string(token->get<std::int64_t>());
-    case Json::value_t::number_unsigned: return std::to_string(token->get<std::uint64_t>());
-    case Json::value_t::number_float: return Net::Rt::ToText(token->get<double>());
-    default: return Dump(*token);
+    case Json::value_t::null:
+      return {};
+    case Json::value_t::string:
+      return token->get<std::string>();
+    case Json::value_t::boolean:
+      return token->get<bool>() ? "True" : "False";
+    case Json::value_t::number_integer:
+      return std::to_string(token->get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return std::to_string(token->get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return Net::Rt::ToText(token->get<double>());
+    default:
+      return Dump(*token);
   }
 }
 

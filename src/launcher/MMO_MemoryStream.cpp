@@ -19,7 +19,8 @@ MMO_MemoryStream::MMO_MemoryStream(std::span<const std::uint8_t> bytes)
     : data_(bytes.begin(), bytes.end()), expandable_(false) {}
 
 void MMO_MemoryStream::Position(std::int64_t value) {
-  if (value < 0) throw Net::Rt::ArgumentOutOfRangeException("value", "Non-negative number required.");
+  if (value < 0)
+    throw Net::Rt::ArgumentOutOfRangeException("value", "Non-negative number required.");
   position_ = static_cast<std::size_t>(value);
 }
 
@@ -38,8 +39,7 @@ int MMO_MemoryStream::ReadByte() {
 
 void MMO_MemoryStream::Write(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
-  if (bytes.size() > SIZE_MAX - position_)
-    throw Net::Rt::IOException("Stream was too long.");
+  if (bytes.size() > SIZE_MAX - position_) throw Net::Rt::IOException("Stream was too long.");
   const std::size_t end = position_ + bytes.size();
   if (end > data_.size()) {
     if (!expandable_) throw Net::Rt::NotSupportedException("Memory stream is not expandable.");
@@ -111,7 +111,9 @@ void MMO_MemoryStream::WriteLong(std::int64_t value) {
   WriteLittle(static_cast<std::uint64_t>(value), 8);
 }
 void MMO_MemoryStream::WriteULong(std::uint64_t value) { WriteLittle(value, 8); }
-void MMO_MemoryStream::WriteFloat(float value) { WriteLittle(std::bit_cast<std::uint32_t>(value), 4); }
+void MMO_MemoryStream::WriteFloat(float value) {
+  WriteLittle(std::bit_cast<std::uint32_t>(value), 4);
+}
 void MMO_MemoryStream::WriteDouble(double value) {
   WriteLittle(std::bit_cast<std::uint64_t>(value), 8);
 }

@@ -35,8 +35,8 @@ std::shared_ptr<MainEntryContext> MainEntry::SetContext(std::shared_ptr<MainEntr
   return context;
 }
 
-#define MAIN_ENTRY_PROPERTY(Type, Name)                                   \
-  Type MainEntry::Name() { return Context()->Name; }                      \
+#define MAIN_ENTRY_PROPERTY(Type, Name)              \
+  Type MainEntry::Name() { return Context()->Name; } \
   void MainEntry::Name(Type value) { Context()->Name = std::move(value); }
 
 MAIN_ENTRY_PROPERTY(std::shared_ptr<::ParamsSettings>, ParamsSettings)
@@ -54,10 +54,14 @@ MAIN_ENTRY_PROPERTY(MainEntry*, Instance)
 
 std::string ToString(MainEntry::LogCategory category) {
   switch (category) {
-    case MainEntry::LogCategory::Framework: return "Framework";
-    case MainEntry::LogCategory::Procedure: return "Procedure";
-    case MainEntry::LogCategory::Resource: return "Resource";
-    case MainEntry::LogCategory::NetWork: return "NetWork";
+    case MainEntry::LogCategory::Framework:
+      return "Framework";
+    case MainEntry::LogCategory::Procedure:
+      return "Procedure";
+    case MainEntry::LogCategory::Resource:
+      return "Resource";
+    case MainEntry::LogCategory::NetWork:
+      return "NetWork";
   }
   return std::to_string(static_cast<std::int32_t>(category));
 }
@@ -83,11 +87,17 @@ void MainEntry::LogArgs(VentorEngine::LogType level, LogCategory category,
   try {
     const std::string line = LogLine(category, message, args);
     switch (level) {
-      case VentorEngine::LogType::Warning: VentorEngine::Debug::LogWarning(line); break;
+      case VentorEngine::LogType::Warning:
+        VentorEngine::Debug::LogWarning(line);
+        break;
       case VentorEngine::LogType::Error:
       case VentorEngine::LogType::Assert:
-      case VentorEngine::LogType::Exception: VentorEngine::Debug::LogError(line); break;
-      default: VentorEngine::Debug::Log(line); break;
+      case VentorEngine::LogType::Exception:
+        VentorEngine::Debug::LogError(line);
+        break;
+      default:
+        VentorEngine::Debug::Log(line);
+        break;
     }
   } catch (...) {
   }

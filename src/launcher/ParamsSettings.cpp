@@ -72,9 +72,12 @@ void RequireObject(const Json& v, const char* what) {
 
 std::int32_t ParamsSettings::GradeParamData::GetValueByGrade(DeviceGrade grade) const {
   switch (grade) {
-    case DeviceGrade::Middle: return MiddleValue;
-    case DeviceGrade::High: return HighValue;
-    default: return LowValue;
+    case DeviceGrade::Middle:
+      return MiddleValue;
+    case DeviceGrade::High:
+      return HighValue;
+    default:
+      return LowValue;
   }
 }
 
@@ -184,12 +187,12 @@ ParamsSettings ParamsSettings::FromJson(std::string_view text) {
 
 std::shared_ptr<ParamsSettings> ParamsSettings::Load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
-    return std::make_shared<ParamsSettings>(Default());
+  if (!std::filesystem::exists(path, ec)) return std::make_shared<ParamsSettings>(Default());
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
+  if (in.bad())
+    throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
   // A byte-order mark is allowed in front of the JSON text.
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   try {

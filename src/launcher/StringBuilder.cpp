@@ -62,8 +62,7 @@ StringBuilder& StringBuilder::Insert(std::int32_t index, char16_t c) {
 }
 
 StringBuilder& StringBuilder::Remove(std::int32_t startIndex, std::int32_t length) {
-  if (startIndex < 0 || length < 0 ||
-      static_cast<std::int64_t>(startIndex) + length > Length())
+  if (startIndex < 0 || length < 0 || static_cast<std::int64_t>(startIndex) + length > Length())
     throw Net::Rt::ArgumentOutOfRangeException(startIndex < 0 ? "startIndex" : "length");
   chars_.erase(static_cast<std::size_t>(startIndex), static_cast<std::size_t>(length));
   return *this;

@@ -30,7 +30,9 @@ class StringBuilder {
   StringBuilder& Append(std::u16string_view text);
   StringBuilder& Append(std::string_view utf8);
   StringBuilder& Append(const char* utf8) { return Append(std::string_view(utf8 ? utf8 : "")); }
-  StringBuilder& Append(const char16_t* text) { return Append(std::u16string_view(text ? text : u"")); }
+  StringBuilder& Append(const char16_t* text) {
+    return Append(std::u16string_view(text ? text : u""));
+  }
   // Throws ArgumentOutOfRangeException unless 0 <= index <= Length().
   StringBuilder& Insert(std::int32_t index, std::u16string_view text);
   StringBuilder& Insert(std::int32_t index, char16_t c);

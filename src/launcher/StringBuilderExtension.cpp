@@ -31,7 +31,8 @@ Shared& Mine() {
 const std::array<std::u16string, 18>& ParamNumArray() {
   static const std::array<std::u16string, 18> names = [] {
     std::array<std::u16string, 18> n;
-    for (std::size_t i = 0; i < n.size(); ++i) n[i] = Net::Rt::Utf8ToUtf16("{" + std::to_string(i) + "}");
+    for (std::size_t i = 0; i < n.size(); ++i)
+      n[i] = Net::Rt::Utf8ToUtf16("{" + std::to_string(i) + "}");
     return n;
   }();
   return names;
@@ -43,7 +44,8 @@ std::u16string Placeholder(std::size_t index) {
 }
 
 const StringBuilder& Required(const StringBuilder* sb) {
-  if (!sb) throw Net::Rt::NullReferenceException("Object reference not set to an instance of an object.");
+  if (!sb)
+    throw Net::Rt::NullReferenceException("Object reference not set to an instance of an object.");
   return *sb;
 }
 
@@ -95,7 +97,8 @@ std::int32_t Find(const StringBuilder& sb, Units text, std::int32_t start, bool 
 // from `start`, each by the units `put` gives (inserted one insert at a time
 // through the shared buffer).
 template <typename Put>
-StringBuilder* ReplaceAll(StringBuilder* sb, Units from, std::int32_t start, std::int64_t limit, Put put) {
+StringBuilder* ReplaceAll(StringBuilder* sb, Units from, std::int32_t start, std::int64_t limit,
+                          Put put) {
   if (!sb || sb->Length() == 0 || from.empty()) return sb;
   std::int32_t index = Find(*sb, from, start, false);
   while (index != -1 && std::int64_t{index} + static_cast<std::int64_t>(from.size()) <= limit) {
@@ -114,7 +117,9 @@ auto InsertText(Units text) {
 }
 
 // The builder's units, copied: the builder may be the one being changed.
-std::u16string UnitsOf(const StringBuilder* sb) { return sb ? std::u16string(sb->View()) : std::u16string(); }
+std::u16string UnitsOf(const StringBuilder* sb) {
+  return sb ? std::u16string(sb->View()) : std::u16string();
+}
 
 void ClearAndAppend(StringBuilder& sb, Units format) {
   sb.Clear();
@@ -152,26 +157,32 @@ StringBuilderExtension::FormatParam::FormatParam(const Net::Rt::Object& value) {
 
 std::u16string StringBuilderExtension::FormatParam::Text() const {
   switch (kind_) {
-    case Kind::None: return {};
-    case Kind::Int: return Net::Rt::Utf8ToUtf16(StringHelper::IntToStr(int_));
-    case Kind::ULong: return Net::Rt::Utf8ToUtf16(StringHelper::UlongToStr(ulong_));
-    case Kind::Float: return Net::Rt::Utf8ToUtf16(StringHelper::FloatToStr(float_));
+    case Kind::None:
+      return {};
+    case Kind::Int:
+      return Net::Rt::Utf8ToUtf16(StringHelper::IntToStr(int_));
+    case Kind::ULong:
+      return Net::Rt::Utf8ToUtf16(StringHelper::UlongToStr(ulong_));
+    case Kind::Float:
+      return Net::Rt::Utf8ToUtf16(StringHelper::FloatToStr(float_));
     case Kind::Double: {
       // Truncated toward zero; out-of-range values saturate (a plain cast
       // would be undefined).
       const double t = std::trunc(double_);
-      const std::int32_t whole = std::isnan(t)          ? 0
+      const std::int32_t whole = std::isnan(t)            ? 0
                                  : t <= double{INT32_MIN} ? INT32_MIN
                                  : t >= double{INT32_MAX} ? INT32_MAX
                                                           : static_cast<std::int32_t>(t);
       return Net::Rt::Utf8ToUtf16(StringHelper::IntToStr(whole));
     }
-    case Kind::Text: return text_;
+    case Kind::Text:
+      return text_;
   }
   return {};
 }
 
-StringBuilder* StringBuilderExtension::InsertNoGC(StringBuilder* sb, char16_t c, std::int32_t position) {
+StringBuilder* StringBuilderExtension::InsertNoGC(StringBuilder* sb, char16_t c,
+                                                  std::int32_t position) {
   return Insert(sb, Units(&c, 1), position, 1);
 }
 
@@ -194,13 +205,14 @@ StringBuilder* StringBuilderExtension::AppendStringBuilderNoGC(StringBuilder* sb
   return sb;
 }
 
-StringBuilder* StringBuilderExtension::SubStringBuilder(StringBuilder* sb, const StringBuilder* other,
+StringBuilder* StringBuilderExtension::SubStringBuilder(StringBuilder* sb,
+                                                        const StringBuilder* other,
                                                         std::int32_t start, std::int32_t count) {
   try {
     if (!sb || !other || start < 0 || count < 0) return sb;
     if (other->Length() < std::int64_t{start} + count) return sb;
-    const std::u16string part(other->View().substr(static_cast<std::size_t>(start),
-                                                   static_cast<std::size_t>(count)));
+    const std::u16string part(
+        other->View().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
     InsertUnits(*sb, part, 0);
   } catch (...) {
   }
@@ -217,8 +229,8 @@ std::int32_t StringBuilderExtension::IndexOf(const StringBuilder* sb, const Stri
   return Find(Required(sb), Required(text).View(), start, ignoreCase);
 }
 
-std::int32_t StringBuilderExtension::IndexOf(const StringBuilder* sb, char16_t c, std::int32_t start,
-                                             bool ignoreCase) {
+std::int32_t StringBuilderExtension::IndexOf(const StringBuilder* sb, char16_t c,
+                                             std::int32_t start, bool ignoreCase) {
   return Find(Required(sb), Units(&c, 1), start, ignoreCase);
 }
 
@@ -242,10 +254,12 @@ StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Utf1
 
 StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Utf16Text& oldText,
                                                    const StringSlice& newText) {
-  return ReplaceAll(sb, oldText.View(), 0, INT64_MAX, [&newText](StringBuilder& b, std::int32_t at) {
-    for (std::int32_t i = 0; i < newText.Length; ++i) InsertNoGC(&b, newText[i], at + i);
-    return std::max(newText.Length, 0);
-  });
+  return ReplaceAll(sb, oldText.View(), 0, INT64_MAX,
+                    [&newText](StringBuilder& b, std::int32_t at) {
+                      for (std::int32_t i = 0; i < newText.Length; ++i)
+                        InsertNoGC(&b, newText[i], at + i);
+                      return std::max(newText.Length, 0);
+                    });
 }
 
 StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Utf16Text& oldText,
@@ -262,7 +276,8 @@ StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Utf1
                                                    const Utf16Text& newText, std::int32_t start,
                                                    std::int32_t count) {
   if (count == 0) return sb;
-  return ReplaceAll(sb, oldText.View(), start, std::int64_t{start} + count, InsertText(newText.View()));
+  return ReplaceAll(sb, oldText.View(), start, std::int64_t{start} + count,
+                    InsertText(newText.View()));
 }
 
 StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Utf16Text& oldText,
@@ -280,7 +295,8 @@ StringBuilder* StringBuilderExtension::ReplaceNoGC(StringBuilder* sb, const Stri
   return ReplaceNoGC(sb, Utf16Text(std::u16string_view(units)), newText, start, count);
 }
 
-StringBuilder* StringBuilderExtension::AppendFormatNoGC_Int(StringBuilder* sb, const Utf16Text& format,
+StringBuilder* StringBuilderExtension::AppendFormatNoGC_Int(StringBuilder* sb,
+                                                            const Utf16Text& format,
                                                             std::int32_t a) {
   return AppendFormatNoGC_String(sb, format, StringHelper::IntToStr(a));
 }
@@ -294,7 +310,8 @@ StringBuilder* StringBuilderExtension::AppendFormatNoGC_Int_Int(StringBuilder* s
 
 StringBuilder* StringBuilderExtension::AppendFormatNoGC_Int_String(StringBuilder* sb,
                                                                    const Utf16Text& format,
-                                                                   std::int32_t a, const Utf16Text& b) {
+                                                                   std::int32_t a,
+                                                                   const Utf16Text& b) {
   const std::string first = StringHelper::IntToStr(a);
   return AppendFormatNoGC_String_String(sb, format, first, b);
 }
@@ -309,7 +326,8 @@ StringBuilder* StringBuilderExtension::AppendFormatNoGC_String(StringBuilder* sb
 
 StringBuilder* StringBuilderExtension::AppendFormatNoGC_String_Int(StringBuilder* sb,
                                                                    const Utf16Text& format,
-                                                                   const Utf16Text& a, std::int32_t b) {
+                                                                   const Utf16Text& a,
+                                                                   std::int32_t b) {
   return AppendFormatNoGC_String_String(sb, format, a, StringHelper::IntToStr(b));
 }
 
@@ -340,9 +358,8 @@ StringBuilder* StringBuilderExtension::AppendFormatNoGC(StringBuilder* sb, const
   return sb;
 }
 
-StringBuilder* StringBuilderExtension::AppendFormatNoGCStringSlice(StringBuilder* sb,
-                                                                   const Utf16Text& format,
-                                                                   const std::vector<StringSlice>& slices) {
+StringBuilder* StringBuilderExtension::AppendFormatNoGCStringSlice(
+    StringBuilder* sb, const Utf16Text& format, const std::vector<StringSlice>& slices) {
   Required(sb);
   ClearAndAppend(*sb, format.View());
   for (std::size_t i = 0; i < slices.size(); ++i) ReplaceNoGC(sb, Placeholder(i), slices[i]);
@@ -364,4 +381,6 @@ StringBuilder* StringBuilderExtension::AppendFormat3StringSlice(StringBuilder* s
   return sb;
 }
 
-std::size_t StringBuilderExtension::BufferCharArrayLength() { return Mine().bufferCharArray.size(); }
+std::size_t StringBuilderExtension::BufferCharArrayLength() {
+  return Mine().bufferCharArray.size();
+}

@@ -46,8 +46,9 @@ class StringBuilderExtension {
     // those kinds.
     FormatParam(const Net::Rt::Object& value);
     template <typename T>
-      requires(!std::same_as<T, Net::Rt::Object> && std::constructible_from<Net::Rt::FormatArg, const T&>)
-    FormatParam(const T& value) : kind_(Kind::Text), text_(Net::Rt::Utf8ToUtf16(Net::Rt::FormatArg(value).Render({}))) {}
+    requires(!std::same_as<T, Net::Rt::Object> &&
+             std::constructible_from<Net::Rt::FormatArg, const T&>) FormatParam(const T& value)
+        : kind_(Kind::Text), text_(Net::Rt::Utf8ToUtf16(Net::Rt::FormatArg(value).Render({}))) {}
 
     bool IsNone() const { return kind_ == Kind::None; }
     // The argument's text: a 64-bit float truncated toward zero to a 32-bit
@@ -72,8 +73,8 @@ class StringBuilderExtension {
   // is shorter than count.
   static StringBuilder* InsertNoGC(StringBuilder* sb, const Utf16Text& text, std::int32_t position,
                                    std::int32_t count = -1);
-  static StringBuilder* InsertNoGC(StringBuilder* sb, const StringBuilder* other, std::int32_t position,
-                                   std::int32_t count = -1);
+  static StringBuilder* InsertNoGC(StringBuilder* sb, const StringBuilder* other,
+                                   std::int32_t position, std::int32_t count = -1);
   static StringBuilder* AppendStringBuilderNoGC(StringBuilder* sb, const StringBuilder* other);
   // Characters start..start+count-1 of `other` in front of the target's
   // text, when other holds them; nothing for a null builder or a negative
@@ -84,8 +85,8 @@ class StringBuilderExtension {
   // First position at or after `start` where the text occurs (-1 when none);
   // ignoring case compares lower-case forms. An empty text is found at
   // `start`. ArgumentOutOfRangeException for a negative start.
-  static std::int32_t IndexOf(const StringBuilder* sb, const Utf16Text& text, std::int32_t start = 0,
-                              bool ignoreCase = false);
+  static std::int32_t IndexOf(const StringBuilder* sb, const Utf16Text& text,
+                              std::int32_t start = 0, bool ignoreCase = false);
   static std::int32_t IndexOf(const StringBuilder* sb, const StringBuilder* text,
                               std::int32_t start = 0, bool ignoreCase = false);
   static std::int32_t IndexOf(const StringBuilder* sb, char16_t c, std::int32_t start = 0,
@@ -106,13 +107,15 @@ class StringBuilderExtension {
   // Searching from `start` and stopping at the first occurrence that ends
   // after start + count; nothing when count is 0.
   static StringBuilder* ReplaceNoGC(StringBuilder* sb, const Utf16Text& oldText,
-                                    const Utf16Text& newText, std::int32_t start, std::int32_t count);
+                                    const Utf16Text& newText, std::int32_t start,
+                                    std::int32_t count);
   static StringBuilder* ReplaceNoGC(StringBuilder* sb, const Utf16Text& oldText,
                                     const StringBuilder* newText, std::int32_t start,
                                     std::int32_t count);
   // Nothing when the old builder is null.
   static StringBuilder* ReplaceNoGC(StringBuilder* sb, const StringBuilder* oldText,
-                                    const Utf16Text& newText, std::int32_t start, std::int32_t count);
+                                    const Utf16Text& newText, std::int32_t start,
+                                    std::int32_t count);
 
   // Clear, append the format, replace every "{0}" by the first argument and
   // then every "{1}" by the second.
@@ -135,9 +138,11 @@ class StringBuilderExtension {
   static StringBuilder* AppendFormatNoGC(StringBuilder* sb, const Utf16Text& format,
                                          std::span<const FormatParam> args);
   template <typename... Args>
-    requires(std::constructible_from<FormatParam, const Args&> && ...)
-  static StringBuilder* AppendFormatNoGC(StringBuilder* sb, const Utf16Text& format,
-                                         const Args&... args) {
+  requires(std::constructible_from<
+           FormatParam,
+           const Args&>&&...) static StringBuilder* AppendFormatNoGC(StringBuilder* sb,
+                                                                     const Utf16Text& format,
+                                                                     const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
       return AppendFormatNoGC(sb, format, std::span<const FormatParam>());
     } else {

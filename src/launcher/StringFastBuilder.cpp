@@ -17,7 +17,8 @@ std::size_t WholeDigits(double d, char* out, std::size_t room) {
     const auto n = static_cast<std::uint64_t>(std::nearbyint(d));  // FE_TONEAREST: ties to even
     return static_cast<std::size_t>(std::to_chars(out, out + room, n).ptr - out);
   }
-  return static_cast<std::size_t>(std::to_chars(out, out + room, d, std::chars_format::fixed, 0).ptr - out);
+  return static_cast<std::size_t>(
+      std::to_chars(out, out + room, d, std::chars_format::fixed, 0).ptr - out);
 }
 
 }  // namespace
@@ -68,7 +69,9 @@ StringFastBuilder& StringFastBuilder::Clear() {
   return *this;
 }
 
-StringFastBuilder& StringFastBuilder::Append(const Utf16Text& text) { return AppendUnits(text.View()); }
+StringFastBuilder& StringFastBuilder::Append(const Utf16Text& text) {
+  return AppendUnits(text.View());
+}
 
 StringFastBuilder& StringFastBuilder::AppendText(const Net::Rt::FormatArg& value) {
   return AppendUnits(Net::Rt::Utf8ToUtf16(value.Render({})));

@@ -30,7 +30,9 @@ class StringFastBuilder {
   bool IsEmpty() const { return m_bufferPos == 0; }
   const std::string& ToString();
   // The written characters.
-  std::u16string_view Chars() const { return {m_buffer.data(), static_cast<std::size_t>(m_bufferPos)}; }
+  std::u16string_view Chars() const {
+    return {m_buffer.data(), static_cast<std::size_t>(m_bufferPos)};
+  }
 
   // False when equal to the stored value; otherwise stores it, true.
   bool IsModified(std::int32_t value);
@@ -46,17 +48,17 @@ class StringFastBuilder {
     return Set(std::span<const Net::Rt::FormatArg>(values.begin(), values.size()));
   }
   template <typename A, typename B, typename... Rest>
-    requires(sizeof...(Rest) <= 2)
-  StringFastBuilder& Set(const A& a, const B& b, const Rest&... rest) {
+  requires(sizeof...(Rest) <= 2) StringFastBuilder& Set(const A& a, const B& b,
+                                                        const Rest&... rest) {
     const Net::Rt::FormatArg values[] = {Net::Rt::FormatArg(a), Net::Rt::FormatArg(b),
                                          Net::Rt::FormatArg(rest)...};
     return Set(std::span<const Net::Rt::FormatArg>(values));
   }
   // The text form of one value (other than text, which has its own Set).
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view> &&
-             std::constructible_from<Net::Rt::FormatArg, const T&>)
-  StringFastBuilder& Set(const T& value) {
+  requires(!std::is_convertible_v<const T&, std::string_view> &&
+           std::constructible_from<Net::Rt::FormatArg, const T&>)
+      StringFastBuilder& Set(const T& value) {
     Clear();
     return AppendText(Net::Rt::FormatArg(value));
   }
@@ -70,11 +72,11 @@ class StringFastBuilder {
   StringFastBuilder& Append(float value);
   // Any other value: its text form.
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view> &&
-             !std::is_convertible_v<const T&, std::u16string_view> &&
-             !std::same_as<T, std::int32_t> && !std::same_as<T, std::uint64_t> &&
-             !std::same_as<T, float> && std::constructible_from<Net::Rt::FormatArg, const T&>)
-  StringFastBuilder& Append(const T& value) {
+  requires(!std::is_convertible_v<const T&, std::string_view> &&
+           !std::is_convertible_v<const T&, std::u16string_view> &&
+           !std::same_as<T, std::int32_t> && !std::same_as<T, std::uint64_t> &&
+           !std::same_as<T, float> && std::constructible_from<Net::Rt::FormatArg, const T&>)
+      StringFastBuilder& Append(const T& value) {
     return AppendText(Net::Rt::FormatArg(value));
   }
   // Grows the buffer, if needed, to hold `charsToAdd` more characters: the

@@ -32,8 +32,8 @@ std::int32_t LengthOf(std::size_t size) {
 // The managed runtime's white space (Unicode White_Space).
 bool IsWhiteSpace(char16_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -44,8 +44,8 @@ StringSlice::StringSlice(const Utf16Text& text)
     : StringSlice(text.empty() ? nullptr : std::make_shared<const std::u16string>(text.View())) {}
 
 StringSlice::StringSlice(const Utf16Text& text, std::int32_t start, std::int32_t end)
-    : StringSlice(text.empty() ? nullptr : std::make_shared<const std::u16string>(text.View()), start,
-                  end) {}
+    : StringSlice(text.empty() ? nullptr : std::make_shared<const std::u16string>(text.View()),
+                  start, end) {}
 
 StringSlice::StringSlice(std::shared_ptr<const std::u16string> text)
     : StringSlice(text, 0, text ? LengthOf(text->size()) : 0) {}
@@ -60,11 +60,15 @@ StringSlice::StringSlice(std::shared_ptr<const std::u16string> text, std::int32_
 StringSlice::StringSlice(const StringBuilder& sb) : StringSlice(sb, 0, sb.Length()) {}
 
 StringSlice::StringSlice(const StringBuilder& sb, std::int32_t start, std::int32_t end)
-    : Length(CheckedPosition(std::int64_t{end} - start, "end")), _sb(&sb), _start(start), _end(end) {}
+    : Length(CheckedPosition(std::int64_t{end} - start, "end")),
+      _sb(&sb),
+      _start(start),
+      _end(end) {}
 
 char16_t StringSlice::At(std::int64_t position) const {
   if (_sb) {
-    if (position < 0 || position >= _sb->Length()) throw Net::Rt::IndexOutOfRangeException(kIndexOutside);
+    if (position < 0 || position >= _sb->Length())
+      throw Net::Rt::IndexOutOfRangeException(kIndexOutside);
     return (*_sb)[static_cast<std::int32_t>(position)];
   }
   const std::size_t size = _str ? _str->size() : 0;
@@ -125,7 +129,8 @@ std::int32_t StringSlice::IndexOf2(char16_t c) const {
 
 std::int32_t StringSlice::IndexOfAny(std::u16string_view chars) const {
   for (std::int64_t p = _start; p < _end; ++p)
-    if (chars.find(At(p)) != std::u16string_view::npos) return static_cast<std::int32_t>(p - _start);
+    if (chars.find(At(p)) != std::u16string_view::npos)
+      return static_cast<std::int32_t>(p - _start);
   return -1;
 }
 
@@ -138,7 +143,8 @@ bool StringSlice::OccursAt(const StringSlice& text, std::int32_t position) const
 }
 
 bool StringSlice::StartsWith(const Utf16Text& text) const {
-  return static_cast<std::size_t>(std::max(Length, 0)) >= text.size() && OccursAtUnits(text.View(), _start);
+  return static_cast<std::size_t>(std::max(Length, 0)) >= text.size() &&
+         OccursAtUnits(text.View(), _start);
 }
 
 bool StringSlice::StartsWith(const StringSlice& text) const {
@@ -152,7 +158,8 @@ StringSlice StringSlice::TrimStart() const {
 }
 
 template <typename Sink>
-void StringSlice::SplitInto(char16_t separator, std::int32_t max, bool limitAlways, Sink& out) const {
+void StringSlice::SplitInto(char16_t separator, std::int32_t max, bool limitAlways,
+                            Sink& out) const {
   std::int64_t partStart = _start;
   const bool limited = limitAlways || max > 0;
   for (std::int64_t p = _start; p < _end; ++p) {
@@ -246,7 +253,8 @@ std::uint64_t StringSlice::Magnitude(std::int64_t from, std::int64_t point,
   std::uint64_t value = 0;
   for (std::int64_t p = from; p < point; ++p) {
     const std::uint64_t d = At(p) - u'0';
-    if (value > (limit - d) / 10) throw Net::Rt::OverflowException("Value was either too large or too small.");
+    if (value > (limit - d) / 10)
+      throw Net::Rt::OverflowException("Value was either too large or too small.");
     value = value * 10 + d;
   }
   return value;

@@ -10,10 +10,14 @@ namespace detail {
 
 std::string_view EnumName(SysDataMgrEventName value) {
   switch (value) {
-    case SysDataMgrEventName::LoadingSceneUpdate: return "LoadingSceneUpdate";
-    case SysDataMgrEventName::PreloadBegin: return "PreloadBegin";
-    case SysDataMgrEventName::PreloadUpdate: return "PreloadUpdate";
-    case SysDataMgrEventName::PreloadComplete: return "PreloadComplete";
+    case SysDataMgrEventName::LoadingSceneUpdate:
+      return "LoadingSceneUpdate";
+    case SysDataMgrEventName::PreloadBegin:
+      return "PreloadBegin";
+    case SysDataMgrEventName::PreloadUpdate:
+      return "PreloadUpdate";
+    case SysDataMgrEventName::PreloadComplete:
+      return "PreloadComplete";
   }
   return {};
 }
@@ -32,8 +36,8 @@ std::int64_t SysDataMgr::CurrServerTime() const {
   const double seconds = std::trunc(VentorEngine::Time::unscaledTimeAsDouble());
   // Clamped: a conversion of an out-of-range double is undefined.
   const auto whole = seconds >= 9.2e18 ? INT64_MAX
-                     : seconds > 0    ? static_cast<std::int64_t>(seconds)
-                                      : std::int64_t{0};
+                     : seconds > 0     ? static_cast<std::int64_t>(seconds)
+                                       : std::int64_t{0};
   if (!currChannelConfig_) return whole;
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(currChannelConfig_->ServerTime) +
                                    static_cast<std::uint64_t>(whole));

@@ -13,7 +13,8 @@
 class Utf16Text {
  public:
   Utf16Text(std::u16string_view units) : view_(units) {}
-  Utf16Text(const char16_t* units) : view_(units ? std::u16string_view(units) : std::u16string_view()) {}
+  Utf16Text(const char16_t* units)
+      : view_(units ? std::u16string_view(units) : std::u16string_view()) {}
   Utf16Text(const std::u16string& units) : view_(units) {}
   Utf16Text(std::string_view utf8) : owned_(Net::Rt::Utf8ToUtf16(utf8)), view_(owned_) {}
   Utf16Text(const char* utf8) : Utf16Text(utf8 ? std::string_view(utf8) : std::string_view()) {}

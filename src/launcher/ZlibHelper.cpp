@@ -18,8 +18,8 @@ std::vector<std::uint8_t> ZlibHelper::DeCompressBytes(std::span<const std::uint8
 }
 
 std::string ZlibHelper::CompressString(std::string_view text, int level) {
-  return Net::Os::Base64::Encode(
-      CompressBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), level));
+  return Net::Os::Base64::Encode(CompressBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), level));
 }
 
 std::string ZlibHelper::DecompressString(std::string_view text, std::size_t maxOutput) {
@@ -28,7 +28,8 @@ std::string ZlibHelper::DecompressString(std::string_view text, std::size_t maxO
 }
 
 std::string ZlibHelper::GetStringByGZIPData(std::span<const std::uint8_t> bytes) {
-  return Net::Rt::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return Net::Rt::SanitizeUtf8(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void ZlibHelper::CopyStream(std::istream& input, std::ostream& output) {

@@ -21,7 +21,8 @@ class ZlibHelper {
   // Throws IOException for a stream that does not inflate or inflates to
   // more than maxOutput bytes.
   static std::vector<std::uint8_t> DeCompressBytes(
-      std::span<const std::uint8_t> bytes, std::size_t maxOutput = Net::Os::Zlib::kDefaultMaxOutput);
+      std::span<const std::uint8_t> bytes,
+      std::size_t maxOutput = Net::Os::Zlib::kDefaultMaxOutput);
   // The text's UTF-8 bytes compressed, as Base64 text.
   static std::string CompressString(std::string_view text, int level);
   // The inverse; an empty text (none) gives the empty text. Throws

@@ -1,8 +1,8 @@
 #include "serialization/NetConvert.h"
 
 #include "core/helpers/AssemblyHelper.h"
-#include "core/stream/BufferPool.h"
 #include "core/log/NDebug.h"
+#include "core/stream/BufferPool.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/internal/CallFrame.h"
 
@@ -14,7 +14,8 @@ constexpr std::string_view kNullName = "System.DBNull";
 }  // namespace
 
 std::vector<std::uint8_t> NetConvert::Serialize(const Share::RPCModel& model,
-                                                std::span<const std::uint8_t> flag, bool recordType) {
+                                                std::span<const std::uint8_t> flag,
+                                                bool recordType) {
   System::SegmentPtr segment = System::BufferPool::Take();
   if (!flag.empty()) segment->Write(flag.data(), static_cast<std::int32_t>(flag.size()));
   detail::WriteCallHead(*segment, model);
@@ -41,8 +42,8 @@ Share::FuncData NetConvert::Deserialize(const System::SharedBytes& buffer, int i
   return call;
 }
 
-Share::FuncData NetConvert::Deserialize(const std::vector<std::uint8_t>& buffer, int index, int count,
-                                        bool recordType) {
+Share::FuncData NetConvert::Deserialize(const std::vector<std::uint8_t>& buffer, int index,
+                                        int count, bool recordType) {
   return Deserialize(System::MakeSharedBytes(buffer), index, count, recordType);
 }
 

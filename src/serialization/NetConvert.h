@@ -28,7 +28,8 @@ class NetConvert : public NetConvertBase {
                                      bool recordType = false);
   static Share::FuncData Deserialize(const std::vector<std::uint8_t>& buffer, int index, int count,
                                      bool recordType = false);
-  static Share::FuncData Deserialize(const std::vector<std::uint8_t>& buffer, bool recordType = false);
+  static Share::FuncData Deserialize(const std::vector<std::uint8_t>& buffer,
+                                     bool recordType = false);
 };
 
 }  // namespace Net::Serialize

@@ -38,7 +38,8 @@ T ParseInteger(std::string_view text) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec == std::errc::result_out_of_range)
     throw Rt::OverflowException("Value was either too large or too small for the type.");
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) throw Rt::FormatException(kBadText);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    throw Rt::FormatException(kBadText);
   return value;
 }
 
@@ -66,7 +67,8 @@ bool ParseBoolean(std::string_view text) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (s == "true") return true;
   if (s == "false") return false;
-  throw Rt::FormatException("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
+  throw Rt::FormatException("String '" + std::string(text) +
+                            "' was not recognized as a valid Boolean.");
 }
 
 char16_t ParseChar(std::string_view text) {

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "containers/MyDictionary.h"
-#include "core/stream/BufferPool.h"
 #include "core/log/NDebug.h"
 #include "core/math/Color.h"
 #include "core/math/Color32.h"
@@ -15,6 +14,7 @@
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/stream/BufferPool.h"
 #include "network/share/OperationList.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Color32.h"
@@ -91,7 +91,9 @@ bool IsDefaultBase(const Rt::Object& v, Rt::TypeCode code) {
 }
 
 // A registered type: the caller holds the lock.
-bool IsRegisteredLocked(const Rt::Type* type) { return RawTables().serializeType1s.ContainsKey(type); }
+bool IsRegisteredLocked(const Rt::Type* type) {
+  return RawTables().serializeType1s.ContainsKey(type);
+}
 
 bool IsRegistered(const Rt::Type* type) {
   std::shared_lock guard(T().lock);
@@ -99,9 +101,10 @@ bool IsRegistered(const Rt::Type* type) {
 }
 
 [[noreturn]] void ThrowNotMarked(const Rt::Type* type) {
-  throw Rt::Exception(Rt::FormatNoThrow(
-      "你没有标记此类[{0}]为可序列化! 请使用NetConvertBinary.AddNetworkType<T>()方法进行添加此类为可序列化类型!",
-      type->FullName()));
+  throw Rt::Exception(
+      Rt::FormatNoThrow("你没有标记此类[{0}]为可序列化! "
+                        "请使用NetConvertBinary.AddNetworkType<T>()方法进行添加此类为可序列化类型!",
+                        type->FullName()));
 }
 
 std::vector<Rt::Object> Elements(const Rt::Object& collection) {
@@ -141,8 +144,7 @@ void WriteTypeIndex(System::Segment& segment, const Rt::Type* type) {
 const Rt::Type* ReadTypeIndex(System::Segment& segment) {
   const std::uint16_t index = segment.ReadUInt16();
   const Rt::Type* type = NetConvertBinary::IndexToType(index);
-  if (!type)
-    throw Rt::KeyNotFoundException(Rt::FormatNoThrow("没有找到类型索引:{0}", index));
+  if (!type) throw Rt::KeyNotFoundException(Rt::FormatNoThrow("没有找到类型索引:{0}", index));
   return type;
 }
 
@@ -156,7 +158,8 @@ void WriteNested(System::Segment& segment, const Rt::Type* declared, const Rt::O
   }
 }
 
-Rt::Object ReadNested(System::Segment& segment, const Rt::Type* declared, bool recordType, bool ignore) {
+Rt::Object ReadNested(System::Segment& segment, const Rt::Type* declared, bool recordType,
+                      bool ignore) {
   const Rt::Type* type = recordType ? ReadTypeIndex(segment) : declared;
   return NetConvertBinary::ReadObject(segment, type, recordType, ignore);
 }
@@ -195,13 +198,15 @@ void AddSerializeTypeLocked(const Rt::Type* type, const std::vector<std::string>
   t.serializeOnly[type] = only;
   t.serializeIgnore[type] = ignored;
   if (!t.map.count(type)) {
-    auto list = std::make_shared<const Members>(BuildMembers(type, &only, &ignored, t.nonSerialized));
+    auto list =
+        std::make_shared<const Members>(BuildMembers(type, &only, &ignored, t.nonSerialized));
     t.map.emplace(type, std::move(list));
   }
 }
 
 template <typename V>
-void RegisterSerialize(const std::vector<std::string>& only = {}, const std::vector<std::string>& ignored = {}) {
+void RegisterSerialize(const std::vector<std::string>& only = {},
+                       const std::vector<std::string>& ignored = {}) {
   AddSerializeTypeLocked(Rt::TypeOf<V>(), only, ignored);
 }
 
@@ -216,11 +221,11 @@ void InitLocked() {
   // Top-level base values are whole-type entries without a default, so a
   // top-level base value always counts as present.
   const Rt::Type* bases[] = {
-      Rt::TypeOf<std::uint8_t>(), Rt::TypeOf<std::int8_t>(),   Rt::TypeOf<bool>(),
-      Rt::TypeOf<std::int16_t>(), Rt::TypeOf<std::uint16_t>(), Rt::TypeOf<char16_t>(),
-      Rt::TypeOf<std::int32_t>(), Rt::TypeOf<std::uint32_t>(), Rt::TypeOf<std::int64_t>(),
-      Rt::TypeOf<std::uint64_t>(), Rt::TypeOf<float>(),        Rt::TypeOf<double>(),
-      Rt::TypeOf<Rt::DateTime>(), Rt::TypeOf<Rt::Decimal>(),   Rt::TypeOf<std::string>(),
+      Rt::TypeOf<std::uint8_t>(),  Rt::TypeOf<std::int8_t>(),   Rt::TypeOf<bool>(),
+      Rt::TypeOf<std::int16_t>(),  Rt::TypeOf<std::uint16_t>(), Rt::TypeOf<char16_t>(),
+      Rt::TypeOf<std::int32_t>(),  Rt::TypeOf<std::uint32_t>(), Rt::TypeOf<std::int64_t>(),
+      Rt::TypeOf<std::uint64_t>(), Rt::TypeOf<float>(),         Rt::TypeOf<double>(),
+      Rt::TypeOf<Rt::DateTime>(),  Rt::TypeOf<Rt::Decimal>(),   Rt::TypeOf<std::string>(),
   };
   for (const Rt::Type* b : bases) {
     auto m = std::make_shared<NetConvertBinary::Member>();
@@ -236,10 +241,10 @@ void InitLocked() {
                            std::uint64_t, float, double, bool, char16_t, std::string, std::uint8_t,
                            std::int8_t, Rt::DateTime, Rt::Decimal, DBNull, const Rt::Type*>();
   auto sequences = [&]<template <typename> class S>() {
-    each.template operator()<S<std::int16_t>, S<std::int32_t>, S<std::int64_t>, S<std::uint16_t>,
-                             S<std::uint32_t>, S<std::uint64_t>, S<float>, S<double>, S<bool>,
-                             S<char16_t>, S<std::string>, S<std::uint8_t>, S<std::int8_t>,
-                             S<Rt::DateTime>, S<Rt::Decimal>>();
+    each.template
+    operator()<S<std::int16_t>, S<std::int32_t>, S<std::int64_t>, S<std::uint16_t>,
+               S<std::uint32_t>, S<std::uint64_t>, S<float>, S<double>, S<bool>, S<char16_t>,
+               S<std::string>, S<std::uint8_t>, S<std::int8_t>, S<Rt::DateTime>, S<Rt::Decimal>>();
   };
   sequences.template operator()<detail::ArrayOf>();
   sequences.template operator()<Rt::List>();
@@ -282,7 +287,8 @@ bool MemberTypePasses(const Rt::Type* m) {
   if (!m->IsGenericType()) return NetConvertBinary::CanSerialized(m);
   const auto& args = m->GenericArguments();
   if (args.size() == 1) return NetConvertBinary::CanSerialized(args[0]);
-  if (args.size() == 2) return NetConvertBinary::CanSerialized(args[0]) && NetConvertBinary::CanSerialized(args[1]);
+  if (args.size() == 2)
+    return NetConvertBinary::CanSerialized(args[0]) && NetConvertBinary::CanSerialized(args[1]);
   return true;
 }
 
@@ -297,8 +303,10 @@ Members BuildMembers(const Rt::Type* type, const std::vector<std::string>* only,
     m->getValue = [type, underlying](const Rt::Object& target) {
       const std::int64_t n = type->EnumToInt64(target);
       return detail::WithBaseType(underlying->Code(), [&]<typename E>() -> Rt::Object {
-        if constexpr (std::is_integral_v<E>) return Rt::Object(static_cast<E>(n));
-        else return {};
+        if constexpr (std::is_integral_v<E>)
+          return Rt::Object(static_cast<E>(n));
+        else
+          return {};
       });
     };
     m->setValue = [type](Rt::Object& target, const Rt::Object& value) {
@@ -357,7 +365,8 @@ void NetConvertBinary::FPMember::SetValue(Rt::Object& target, const Rt::Object& 
 
 // ---- registration -------------------------------------------------------------
 
-void NetConvertBinary::AddSerializeType(const Rt::Type* type, const std::vector<std::string>& onlyFields,
+void NetConvertBinary::AddSerializeType(const Rt::Type* type,
+                                        const std::vector<std::string>& onlyFields,
                                         const std::vector<std::string>& ignoreFields) {
   if (!type) throw Rt::ArgumentNullException("type");
   auto& t = T();
@@ -380,8 +389,10 @@ void NetConvertBinary::AddNetworkTypeAssembly(const std::vector<const Rt::Type*>
   auto& t = T();
   std::unique_lock guard(t.lock);
   for (const Rt::Type* type : moduleTypes) {
-    if (!type || type->IsGenericType() || type->IsGenericTypeDefinition() || type->IsNested()) continue;
-    const bool composite = type->Kind() == Rt::TypeKind::Class || type->Kind() == Rt::TypeKind::Struct;
+    if (!type || type->IsGenericType() || type->IsGenericTypeDefinition() || type->IsNested())
+      continue;
+    const bool composite =
+        type->Kind() == Rt::TypeKind::Class || type->Kind() == Rt::TypeKind::Struct;
     if (!composite || !type->HasFactory()) continue;
     if (!IsRegisteredLocked(type)) RegisterLocked(type);
   }
@@ -414,7 +425,8 @@ std::uint16_t NetConvertBinary::TypeToIndex(const Rt::Type* type) {
   if (type && t.serializeType1s.TryGetValue(type, index)) return index;
   const std::string name = type ? type->FullName() : std::string("null");
   throw Rt::KeyNotFoundException(Rt::FormatNoThrow(
-      "没有注册[{0}]类为序列化对象, 请使用NetConvertBinary.AddSerializeType<{1}>()进行注册类型!", name, name));
+      "没有注册[{0}]类为序列化对象, 请使用NetConvertBinary.AddSerializeType<{1}>()进行注册类型!",
+      name, name));
 }
 
 int NetConvertBinary::TypeCount() {
@@ -446,7 +458,8 @@ std::shared_ptr<NetConvertBinary::Member> NetConvertBinary::GetFPMember(const Rt
                                                                         const Rt::Type* fpType,
                                                                         std::string_view name,
                                                                         bool isClassField) {
-  std::shared_ptr<Member> m = isClassField ? std::make_shared<FPMember>() : std::make_shared<Member>();
+  std::shared_ptr<Member> m =
+      isClassField ? std::make_shared<FPMember>() : std::make_shared<Member>();
   const Rt::Type* t = fpType;
   if (t->IsArray()) {
     m->ItemType = t->ElementType();
@@ -470,7 +483,8 @@ std::shared_ptr<NetConvertBinary::Member> NetConvertBinary::GetFPMember(const Rt
   m->IsGenericType = t->IsGenericType();
   m->Type = t;
   m->TypeCode = t->Code();
-  if (m->IsPrimitive && !m->IsEnum && t->Code() != Rt::TypeCode::String) m->defaultV = t->CreateInstance();
+  if (m->IsPrimitive && !m->IsEnum && t->Code() != Rt::TypeCode::String)
+    m->defaultV = t->CreateInstance();
   return m;
 }
 
@@ -495,8 +509,8 @@ bool NetConvertBinary::CanSerialized(const Rt::Type* type) {
 
 // ---- bodies ---------------------------------------------------------------------
 
-void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* type, const Rt::Object& target,
-                                   bool recordType, bool ignore) {
+void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* type,
+                                   const Rt::Object& target, bool recordType, bool ignore) {
   DepthGuard depth;
   const MemberList members = GetMembers(type);
   const int n = static_cast<int>(members->size());
@@ -514,7 +528,8 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
       segment.WriteValue(v);
     } else if (m.IsPrimitive) {
       if (isMember) {
-        if (m.TypeCode == Rt::TypeCode::String ? v.As<std::string>().empty() : IsDefaultBase(v, m.TypeCode))
+        if (m.TypeCode == Rt::TypeCode::String ? v.As<std::string>().empty()
+                                               : IsDefaultBase(v, m.TypeCode))
           continue;
       }
       segment.WriteValue(v);
@@ -522,9 +537,12 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
       const bool indexable = !m.Intricate;
       if (CountOf(v) == 0) continue;
       if (m.IsPrimitive1) {
-        if (m.IsArray) segment.WriteArray(v);
-        else if (indexable) segment.WriteList(v);
-        else segment.WriteList(BaseList(m.ItemType, Elements(v)));
+        if (m.IsArray)
+          segment.WriteArray(v);
+        else if (indexable)
+          segment.WriteList(v);
+        else
+          segment.WriteList(BaseList(m.ItemType, Elements(v)));
       } else {
         WriteArray(segment, Elements(v), m.ItemType, recordType, ignore);
       }
@@ -539,9 +557,12 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
       ops->ForEachPair(v.Address(), [&](const Rt::Object& key, const Rt::Object& value) {
         segment.WriteValue(key);
         if (m.IsPrimitive2) {
-          if (valueType->IsArray()) segment.WriteArray(value);
-          else if (valueType->IsGenericType()) segment.WriteList(value);
-          else segment.WriteValue(value);
+          if (valueType->IsArray())
+            segment.WriteArray(value);
+          else if (valueType->IsGenericType())
+            segment.WriteList(value);
+          else
+            segment.WriteValue(value);
         } else if (value.IsNull()) {
           throw Rt::NullReferenceException("Object reference not set to an instance of an object.");
         } else {
@@ -560,13 +581,15 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
   segment.Position = end;
 }
 
-Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type* type, bool recordType,
-                                        bool ignore) {
+Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type* type,
+                                        bool recordType, bool ignore) {
   DepthGuard depth;
   if (!type) throw Rt::ArgumentNullException("type");
   Rt::Object result;
-  if (type->Code() == Rt::TypeCode::String) result = std::string();
-  else if (!type->IsArray()) result = type->CreateInstance();
+  if (type->Code() == Rt::TypeCode::String)
+    result = std::string();
+  else if (!type->IsArray())
+    result = type->CreateInstance();
   const MemberList members = GetMembers(type);
   const int n = static_cast<int>(members->size());
   const std::vector<std::uint8_t> mask = segment.Read(n == 0 ? 1 : (n + 7) / 8);
@@ -599,7 +622,8 @@ Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type
           const auto* ops = carrierType->Collection();
           value = ops->Create(count);
           for (int k = 0; k < count; ++k)
-            if (!carrier[static_cast<std::size_t>(k)].IsNull()) ops->Set(value.Address(), k, carrier[static_cast<std::size_t>(k)]);
+            if (!carrier[static_cast<std::size_t>(k)].IsNull())
+              ops->Set(value.Address(), k, carrier[static_cast<std::size_t>(k)]);
         } else {
           value = m.Type->CreateInstance();
           const auto* ops = m.Type->Collection();
@@ -617,9 +641,12 @@ Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type
         Rt::Object key = segment.ReadValue(m.ItemType);
         Rt::Object item;
         if (m.IsPrimitive2) {
-          if (valueType->IsArray()) item = segment.ReadArray(m.ItemTypes[0]);
-          else if (valueType->IsGenericType()) item = segment.ReadList(m.ItemTypes[0]);
-          else item = segment.ReadValue(valueType);
+          if (valueType->IsArray())
+            item = segment.ReadArray(m.ItemTypes[0]);
+          else if (valueType->IsGenericType())
+            item = segment.ReadList(m.ItemTypes[0]);
+          else
+            item = segment.ReadValue(valueType);
         } else {
           item = ReadNested(segment, valueType, recordType, ignore);
         }
@@ -678,12 +705,13 @@ bool NetConvertBinary::TrySerializeObject(System::Segment& segment, const Rt::Ob
   return whole;
 }
 
-void NetConvertBinary::SerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType,
-                                       bool ignore) {
+void NetConvertBinary::SerializeObject(System::Segment& segment, const Rt::Object& obj,
+                                       bool recordType, bool ignore) {
   TrySerializeObject(segment, obj, recordType, ignore);
 }
 
-System::SegmentPtr NetConvertBinary::SerializeObject(const Rt::Object& obj, bool recordType, bool ignore) {
+System::SegmentPtr NetConvertBinary::SerializeObject(const Rt::Object& obj, bool recordType,
+                                                     bool ignore) {
   System::SegmentPtr segment = System::BufferPool::Take();
   SerializeObject(*segment, obj, recordType, ignore);
   segment->Count = segment->Position;
@@ -691,7 +719,8 @@ System::SegmentPtr NetConvertBinary::SerializeObject(const Rt::Object& obj, bool
   return segment;
 }
 
-System::SegmentPtr NetConvertBinary::Serialize(const Rt::Object& obj, bool recordType, bool ignore) {
+System::SegmentPtr NetConvertBinary::Serialize(const Rt::Object& obj, bool recordType,
+                                               bool ignore) {
   if (obj.IsNull()) return nullptr;
   System::SegmentPtr segment = System::BufferPool::Take();
   try {
@@ -704,20 +733,22 @@ System::SegmentPtr NetConvertBinary::Serialize(const Rt::Object& obj, bool recor
   return segment;
 }
 
-Rt::Object NetConvertBinary::DeserializeObject(System::Segment& segment, const Rt::Type* type, bool isPush,
-                                               bool recordType, bool ignore) {
+Rt::Object NetConvertBinary::DeserializeObject(System::Segment& segment, const Rt::Type* type,
+                                               bool isPush, bool recordType, bool ignore) {
   Rt::Object value = ReadObject(segment, type, recordType, ignore);
   if (isPush) segment.Dispose();
   return value;
 }
 
-Rt::Object NetConvertBinary::DeserializeObject(const std::vector<std::uint8_t>& buffer, int index, int count,
-                                               const Rt::Type* type, bool recordType, bool ignore) {
+Rt::Object NetConvertBinary::DeserializeObject(const std::vector<std::uint8_t>& buffer, int index,
+                                               int count, const Rt::Type* type, bool recordType,
+                                               bool ignore) {
   System::Segment segment(System::MakeSharedBytes(buffer), index, count, false);
   return ReadObject(segment, type, recordType, ignore);
 }
 
-Rt::Object NetConvertBinary::Deserialize(System::Segment& segment, bool isPush, bool recordType, bool ignore) {
+Rt::Object NetConvertBinary::Deserialize(System::Segment& segment, bool isPush, bool recordType,
+                                         bool ignore) {
   Rt::Object value;
   try {
     if (segment.Position < segment.Offset + segment.Count) {
@@ -737,7 +768,8 @@ const std::vector<const Rt::Type*>& NetConvertBinary::BuiltInTypes() {
     T();  // the table is filled on first use
     std::shared_lock guard(RawTables().lock);
     std::vector<const Rt::Type*> out;
-    for (std::uint16_t i = 0; i < kBuiltInCount; ++i) out.push_back(RawTables().serializeTypes.Item(i));
+    for (std::uint16_t i = 0; i < kBuiltInCount; ++i)
+      out.push_back(RawTables().serializeTypes.Item(i));
     return out;
   }();
   return types;
@@ -755,8 +787,10 @@ std::vector<std::uint8_t> WriteReflectionFrame(const Share::RPCModel& model, boo
   System::SegmentPtr segment = System::BufferPool::Take();
   std::int32_t argumentStart = 0;
   try {
-    if (withHead) detail::WriteCallHead(*segment, model);
-    else segment->Write(std::string_view(model.func));
+    if (withHead)
+      detail::WriteCallHead(*segment, model);
+    else
+      segment->Write(std::string_view(model.func));
     for (const Rt::Object& argument : model.pars) {
       argumentStart = segment->Position;
       if (argument.IsNull()) {
@@ -767,7 +801,8 @@ std::vector<std::uint8_t> WriteReflectionFrame(const Share::RPCModel& model, boo
       NetConvertBinary::WriteObject(*segment, argument.Type(), argument, recordType, false);
     }
   } catch (const std::exception& e) {
-    Event::NDebug::LogError("序列化:函数:" + model.func + " 参数:" + detail::ArgumentsText(model.pars) +
+    Event::NDebug::LogError("序列化:函数:" + model.func +
+                            " 参数:" + detail::ArgumentsText(model.pars) +
                             "方法出错 详细信息:" + Rt::Describe(e));
     segment->Position = argumentStart;
   }
@@ -775,13 +810,15 @@ std::vector<std::uint8_t> WriteReflectionFrame(const Share::RPCModel& model, boo
 }
 
 // An unknown tag ends the arguments with the error flag clear.
-Share::FuncData ReadReflectionFrame(const System::SharedBytes& buffer, int index, int count, bool withHead,
-                                    bool recordType, bool ignore) {
+Share::FuncData ReadReflectionFrame(const System::SharedBytes& buffer, int index, int count,
+                                    bool withHead, bool recordType, bool ignore) {
   Share::FuncData call;
   try {
     System::Segment segment(buffer, index, count, false);
-    if (withHead) detail::ReadCallHead(segment, call);
-    else call.name = segment.ReadString();
+    if (withHead)
+      detail::ReadCallHead(segment, call);
+    else
+      call.name = segment.ReadString();
     while (detail::HasMore(segment)) {
       const Rt::Type* type = NetConvertBinary::IndexToType(segment.ReadUInt16());
       if (!type) break;
@@ -801,12 +838,13 @@ Share::FuncData ReadReflectionFrame(const System::SharedBytes& buffer, int index
 
 }  // namespace
 
-std::vector<std::uint8_t> NetConvertBinary::SerializeModel(const Share::RPCModel& model, bool recordType) {
+std::vector<std::uint8_t> NetConvertBinary::SerializeModel(const Share::RPCModel& model,
+                                                           bool recordType) {
   return WriteReflectionFrame(model, true, recordType);
 }
 
-Share::FuncData NetConvertBinary::DeserializeModel(const System::SharedBytes& buffer, int index, int count,
-                                                   bool recordType, bool ignore) {
+Share::FuncData NetConvertBinary::DeserializeModel(const System::SharedBytes& buffer, int index,
+                                                   int count, bool recordType, bool ignore) {
   return ReadReflectionFrame(buffer, index, count, true, recordType, ignore);
 }
 
@@ -818,8 +856,8 @@ std::vector<std::uint8_t> NetConvertBinary::Serialize(const std::string& func,
   return WriteReflectionFrame(model, false, false);
 }
 
-Share::FuncData NetConvertBinary::Deserialize(const System::SharedBytes& buffer, int index, int count,
-                                              bool recordType, bool ignore) {
+Share::FuncData NetConvertBinary::Deserialize(const System::SharedBytes& buffer, int index,
+                                              int count, bool recordType, bool ignore) {
   return ReadReflectionFrame(buffer, index, count, false, recordType, ignore);
 }
 

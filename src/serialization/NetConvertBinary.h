@@ -80,7 +80,8 @@ class NetConvertBinary : public NetConvertBase {
 
   // Registers at the next index and builds the member list at once. Fails
   // with "已经添加{0}键，不需要添加了!" when the type is already there.
-  static void AddSerializeType(const Rt::Type* type, const std::vector<std::string>& onlyFields = {},
+  static void AddSerializeType(const Rt::Type* type,
+                               const std::vector<std::string>& onlyFields = {},
                                const std::vector<std::string>& ignoreFields = {});
   template <typename T>
   static void AddSerializeType(const std::vector<std::string>& onlyFields = {},
@@ -136,8 +137,8 @@ class NetConvertBinary : public NetConvertBase {
 
   // Writes obj's body at Position (nothing for null); failures are logged
   // ("序列化:...出错 详细信息:..."); Count = Position in every case.
-  static void SerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType = false,
-                              bool ignore = false);
+  static void SerializeObject(System::Segment& segment, const Rt::Object& obj,
+                              bool recordType = false, bool ignore = false);
   // SerializeObject that tells whether the body was written whole (false
   // after a logged failure), so call framings can keep frames readable.
   static bool TrySerializeObject(System::Segment& segment, const Rt::Object& obj, bool recordType,
@@ -149,8 +150,9 @@ class NetConvertBinary : public NetConvertBase {
   static System::SegmentPtr Serialize(const Rt::Object& obj, bool recordType = false,
                                       bool ignore = false);
   // Failures propagate. isPush returns the segment to the pool afterwards.
-  static Rt::Object DeserializeObject(System::Segment& segment, const Rt::Type* type, bool isPush = false,
-                                      bool recordType = false, bool ignore = false);
+  static Rt::Object DeserializeObject(System::Segment& segment, const Rt::Type* type,
+                                      bool isPush = false, bool recordType = false,
+                                      bool ignore = false);
   template <typename T>
   static T DeserializeObject(System::Segment& segment, bool isPush = false, bool recordType = false,
                              bool ignore = false) {
@@ -160,13 +162,15 @@ class NetConvertBinary : public NetConvertBase {
   template <typename T>
   static T DeserializeObject(const std::vector<std::uint8_t>& buffer, int index, int count,
                              bool recordType = false, bool ignore = false) {
-    return DeserializeObject(buffer, index, count, Rt::TypeOf<T>(), recordType, ignore).template As<T>();
+    return DeserializeObject(buffer, index, count, Rt::TypeOf<T>(), recordType, ignore)
+        .template As<T>();
   }
   static Rt::Object DeserializeObject(const std::vector<std::uint8_t>& buffer, int index, int count,
-                                      const Rt::Type* type, bool recordType = false, bool ignore = false);
+                                      const Rt::Type* type, bool recordType = false,
+                                      bool ignore = false);
   // A type index and a body; null when exhausted or the index is unknown.
-  static Rt::Object Deserialize(System::Segment& segment, bool isPush = false, bool recordType = false,
-                                bool ignore = false);
+  static Rt::Object Deserialize(System::Segment& segment, bool isPush = false,
+                                bool recordType = false, bool ignore = false);
 
   // The 79 built-in types of the reflection table, in table order.
   static const std::vector<const Rt::Type*>& BuiltInTypes();
@@ -175,13 +179,15 @@ class NetConvertBinary : public NetConvertBase {
 
   // The frame of the call. A failure is logged and the frame written so far
   // is returned, cut before the failing argument so it stays readable.
-  static std::vector<std::uint8_t> SerializeModel(const Share::RPCModel& model, bool recordType = false);
+  static std::vector<std::uint8_t> SerializeModel(const Share::RPCModel& model,
+                                                  bool recordType = false);
   // An unknown tag ends the arguments with the error flag clear.
   static Share::FuncData DeserializeModel(const System::SharedBytes& buffer, int index, int count,
                                           bool recordType = false, bool ignore = false);
   // The older framing without a header: the name's string record, then the
   // non-null arguments (nulls are left out).
-  static std::vector<std::uint8_t> Serialize(const std::string& func, const std::vector<Rt::Object>& pars);
+  static std::vector<std::uint8_t> Serialize(const std::string& func,
+                                             const std::vector<Rt::Object>& pars);
   static Share::FuncData Deserialize(const System::SharedBytes& buffer, int index, int count,
                                      bool recordType = false, bool ignore = false);
 };

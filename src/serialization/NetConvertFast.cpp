@@ -4,8 +4,8 @@
 #include <shared_mutex>
 
 #include "containers/MyDictionary.h"
-#include "core/stream/BufferPool.h"
 #include "core/log/NDebug.h"
+#include "core/stream/BufferPool.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "serialization/NetConvertBinary.h"
@@ -87,9 +87,10 @@ std::uint16_t NetConvertFast::GetTypeHash(const Rt::Type* type) {
     if (type && t.Types1.TryGetValue(type, hash)) return hash;
   }
   const std::string name = type ? type->FullName() : std::string("null");
-  throw Rt::IOException(Rt::FormatNoThrow(
-      "参数类型:[{0}]没有被注册! 请使用NetConvertFast.AddSerializeType<{1}>()添加序列化类型! 双端都要添加", name,
-      name));
+  throw Rt::IOException(
+      Rt::FormatNoThrow("参数类型:[{0}]没有被注册! "
+                        "请使用NetConvertFast.AddSerializeType<{1}>()添加序列化类型! 双端都要添加",
+                        name, name));
 }
 
 const Rt::Type* NetConvertFast::GetTypeHash(std::uint16_t hash) {
@@ -99,8 +100,10 @@ const Rt::Type* NetConvertFast::GetTypeHash(std::uint16_t hash) {
     const Rt::Type* type = nullptr;
     if (t.Types.TryGetValue(hash, type)) return type;
   }
-  Event::NDebug::LogError(Rt::FormatNoThrow(
-      "找不到哈希代码类型:{0}, 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) 添加类型后再进行系列化!", hash));
+  Event::NDebug::LogError(
+      Rt::FormatNoThrow("找不到哈希代码类型:{0}, 类型太复杂时需要使用 "
+                        "NetConvertOld.AddSerializeType(type) 添加类型后再进行系列化!",
+                        hash));
   return nullptr;
 }
 
@@ -108,7 +111,8 @@ std::vector<std::uint8_t> NetConvertFast::Serialize(const Share::RPCModel& model
   System::SegmentPtr segment = System::BufferPool::Take();
   detail::WriteCallHead(*segment, model);
   detail::WriteTaggedBodies(
-      *segment, model.pars, recordType, [&](const Rt::Type* type) { segment->Write(GetTypeHash(type)); },
+      *segment, model.pars, recordType,
+      [&](const Rt::Type* type) { segment->Write(GetTypeHash(type)); },
       [&] { segment->Write(kNullMarkerHash); });
   return segment->ToArray(true, false);
 }
@@ -119,7 +123,8 @@ Share::FuncData NetConvertFast::Deserialize(const System::SharedBytes& buffer, i
   try {
     System::Segment segment(buffer, index, count, false);
     detail::ReadCallHead(segment, call);
-    detail::ReadTaggedBodies(segment, call, recordType, [&] { return GetTypeHash(segment.ReadUInt16()); });
+    detail::ReadTaggedBodies(segment, call, recordType,
+                             [&] { return GetTypeHash(segment.ReadUInt16()); });
   } catch (const std::exception& e) {
     Event::NDebug::LogError("反序列化:" + Rt::Describe(e));
     call.error = true;

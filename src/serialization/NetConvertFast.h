@@ -36,7 +36,8 @@ class NetConvertFast : public NetConvertBase {
   // Every listed type that is not abstract (has a factory), in order; a
   // failure stops the walk. A program's described types stand for a module.
   static void AddAssembly(const std::vector<const Rt::Type*>& moduleTypes);
-  static void AddNameSpaceTypes(const std::vector<const Rt::Type*>& moduleTypes, std::string_view nameSpace);
+  static void AddNameSpaceTypes(const std::vector<const Rt::Type*>& moduleTypes,
+                                std::string_view nameSpace);
   // IOException when the type is not registered.
   static std::uint16_t GetTypeHash(const Rt::Type* type);
   // Null, after logging, when no type has the hash.

@@ -486,8 +486,8 @@ std::vector<std::uint8_t> NetConvertFast2::SerializeModel(const Share::RPCModel&
     }
     return segment->ToArray(true, false);
   } catch (const std::exception& e) {
-    Event::NDebug::LogError(Rt::FormatNoThrow("序列化func:[{0}]hash:[{1}]出错 详细信息:", model.func,
-                                              model.methodHash) +
+    Event::NDebug::LogError(Rt::FormatNoThrow("序列化func:[{0}]hash:[{1}]出错 详细信息:",
+                                              model.func, model.methodHash) +
                             Rt::Describe(e));
     return {};
   }
@@ -511,8 +511,9 @@ Share::FuncData NetConvertFast2::DeserializeModel(System::Segment& segment, bool
       call.pars.push_back(DeserializeObject(type, segment, false));
     }
   } catch (const std::exception& e) {
-    Event::NDebug::LogError(Rt::FormatNoThrow("解析func:[{0}]hash:[{1}]出错 详细信息:", call.name, call.hash) +
-                            Rt::Describe(e));
+    Event::NDebug::LogError(
+        Rt::FormatNoThrow("解析func:[{0}]hash:[{1}]出错 详细信息:", call.name, call.hash) +
+        Rt::Describe(e));
     call.error = true;
     call.pars.clear();
     return call;  // a broken frame's segment is not pushed

@@ -17,8 +17,8 @@ TEST(HashHelpersTest, IsPrimeCases) {
   struct Case {
     std::int32_t candidate;
     bool prime;
-  } cases[] = {{2, true}, {3, true}, {4, false}, {9, false}, {25, false},
-               {7199369, true}, {49, false}, {1, true}, {0, false}};
+  } cases[] = {{2, true},       {3, true},   {4, false}, {9, false}, {25, false},
+               {7199369, true}, {49, false}, {1, true},  {0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.candidate);
     EXPECT_EQ(HashHelpers::IsPrime(c.candidate), c.prime);

@@ -27,8 +27,7 @@ TEST(HashSetSafeConcurrencyTest, AddAndRemoveMayRunOnSeveralThreads) {
   }
   EXPECT_EQ(set.Count(), 4 * kPerThread / 2);
   for (int t = 0; t < 4; ++t)
-    for (int i = 0; i < kPerThread; ++i)
-      EXPECT_EQ(set.Contains(t * kPerThread + i), i % 2 == 0);
+    for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(set.Contains(t * kPerThread + i), i % 2 == 0);
 }
 
 }  // namespace

@@ -138,13 +138,15 @@ TEST(HashSetSafeTest, SubsetAndSupersetCases) {
       {"proper subset of itself", set.IsProperSubsetOf(set), false},
       {"superset of sequence", set.IsSupersetOf(std::vector<int>{1, 3}), true},
       {"superset of empty", set.IsSupersetOf(std::vector<int>{}), true},
-      {"proper superset of sequence with repeats", set.IsProperSupersetOf(std::vector<int>{1, 1, 2}), true},
+      {"proper superset of sequence with repeats",
+       set.IsProperSupersetOf(std::vector<int>{1, 1, 2}), true},
       {"proper superset with unfound", set.IsProperSupersetOf(std::vector<int>{1, 9}), false},
       {"overlaps", set.Overlaps(std::vector<int>{9, 3}), true},
       {"empty overlaps nothing", empty.Overlaps(std::vector<int>{1}), false},
       {"set equals sequence", set.SetEquals(std::vector<int>{3, 2, 1, 1}), true},
       {"set equals bigger set", set.SetEquals(bigger), false},
-      {"subset of unsized with extra", set.IsProperSubsetOf(UnsizedSequence<int>{1, 2, 3, 7}), true},
+      {"subset of unsized with extra", set.IsProperSubsetOf(UnsizedSequence<int>{1, 2, 3, 7}),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

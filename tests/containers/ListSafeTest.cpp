@@ -44,8 +44,12 @@ TEST(ListSafeTest, RemovalKeepsOrderAndIgnoresBadPositions) {
       {"Remove(a)", [](ListSafe<std::string>& l) { EXPECT_TRUE(l.Remove("a")); }, {"b", "c", "d"}},
       {"RemoveAt(-1)", [](ListSafe<std::string>& l) { l.RemoveAt(-1); }, {"a", "b", "c", "d"}},
       {"RemoveAt(Count)", [](ListSafe<std::string>& l) { l.RemoveAt(4); }, {"a", "b", "c", "d"}},
-      {"RemoveRange(2, 5)", [](ListSafe<std::string>& l) { l.RemoveRange(2, 5); }, {"a", "b", "c", "d"}},
-      {"RemoveRange(-1, 1)", [](ListSafe<std::string>& l) { l.RemoveRange(-1, 1); }, {"a", "b", "c", "d"}},
+      {"RemoveRange(2, 5)",
+       [](ListSafe<std::string>& l) { l.RemoveRange(2, 5); },
+       {"a", "b", "c", "d"}},
+      {"RemoveRange(-1, 1)",
+       [](ListSafe<std::string>& l) { l.RemoveRange(-1, 1); },
+       {"a", "b", "c", "d"}},
       {"RemoveRange(1, 2)", [](ListSafe<std::string>& l) { l.RemoveRange(1, 2); }, {"a", "d"}},
   };
   for (const auto& c : cases) {

@@ -66,9 +66,9 @@ TEST(MyDictionaryEnumeratorTest, ChangesAheadOfTheWalkAreSeen) {
   auto e = map.GetEnumerator();
   ASSERT_TRUE(e.MoveNext());
   EXPECT_EQ(e.Current().Key, 0);
-  map.Item(2, 20);  // replaced ahead of the walk
-  map.Remove(1);    // removed ahead: skipped
-  map.Add(7, 7);    // takes freed slot 1, the walk's next slot
+  map.Item(2, 20);                              // replaced ahead of the walk
+  map.Remove(1);                                // removed ahead: skipped
+  map.Add(7, 7);                                // takes freed slot 1, the walk's next slot
   for (int i = 10; i < 30; ++i) map.Add(i, i);  // growth keeps slot order
   std::vector<std::pair<int, int>> rest;
   while (e.MoveNext()) rest.emplace_back(e.Current().Key, e.Current().Value);

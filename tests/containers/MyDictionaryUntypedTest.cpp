@@ -44,7 +44,8 @@ TEST(MyDictionaryUntypedTest, WritesCheckNullsAndTypesInOrder) {
     const char* message;  // argument failure's message, or null
   } cases[] = {
       {"null key", Object(), Object(std::string("v")), "key", nullptr},
-      {"key of another type", Object(std::string("k")), Object(std::string("v")), nullptr, "Arg_WrongType"},
+      {"key of another type", Object(std::string("k")), Object(std::string("v")), nullptr,
+       "Arg_WrongType"},
       {"value of another type", Object(1), Object(5), nullptr, "Arg_WrongType"},
   };
   for (const auto& c : cases) {
@@ -143,7 +144,8 @@ TEST(MyDictionaryUntypedTest, DescribedToTheTypeSystemWithSlotOrderWalks) {
   ASSERT_NE(ops, nullptr);
   EXPECT_EQ(ops->Count(&map), 3);
   std::vector<std::int32_t> keys;
-  ops->ForEachPair(&map, [&](const Object& k, const Object&) { keys.push_back(k.As<std::int32_t>()); });
+  ops->ForEachPair(&map,
+                   [&](const Object& k, const Object&) { keys.push_back(k.As<std::int32_t>()); });
   EXPECT_EQ(keys, (std::vector<std::int32_t>{4, 2, 3}));
 
   Object made = ops->Create(0);

@@ -54,7 +54,8 @@ void RunMixed(int producers, int consumers) {
     for (const Item& item : list) {
       ASSERT_GE(item.producer, 0);
       ASSERT_LT(item.producer, producers);
-      auto& mark = seen[static_cast<std::size_t>(item.producer)][static_cast<std::size_t>(item.sequence)];
+      auto& mark =
+          seen[static_cast<std::size_t>(item.producer)][static_cast<std::size_t>(item.sequence)];
       ASSERT_EQ(mark, 0) << "item taken twice";
       mark = 1;
       ASSERT_GT(item.sequence, last[static_cast<std::size_t>(item.producer)]) << "order broken";

@@ -67,27 +67,29 @@ TEST(ThrowHelperTest, WrongTypeFailuresAreArgumentFailures) {
 }
 
 TEST(ThrowHelperTest, EachKindCarriesTheIdentifier) {
-  EXPECT_STREQ(Catch<Net::Rt::NotSupportedException>([] {
-                 ThrowHelper::ThrowNotSupportedException(
-                     ExceptionResource::NotSupported_KeyCollectionSet);
-               }).what(),
-               "NotSupported_KeyCollectionSet");
-  EXPECT_STREQ(Catch<Net::Rt::SerializationException>([] {
-                 ThrowHelper::ThrowSerializationException(
-                     ExceptionResource::Serialization_MissingKeys);
-               }).what(),
-               "Serialization_MissingKeys");
-  EXPECT_STREQ(Catch<Net::System::SecurityException>([] {
-                 ThrowHelper::ThrowSecurityException(ExceptionResource::Security_RegistryPermission);
-               }).what(),
-               "Security_RegistryPermission");
+  EXPECT_STREQ(
+      Catch<Net::Rt::NotSupportedException>([] {
+        ThrowHelper::ThrowNotSupportedException(ExceptionResource::NotSupported_KeyCollectionSet);
+      }).what(),
+      "NotSupported_KeyCollectionSet");
+  EXPECT_STREQ(
+      Catch<Net::Rt::SerializationException>([] {
+        ThrowHelper::ThrowSerializationException(ExceptionResource::Serialization_MissingKeys);
+      }).what(),
+      "Serialization_MissingKeys");
+  EXPECT_STREQ(
+      Catch<Net::System::SecurityException>([] {
+        ThrowHelper::ThrowSecurityException(ExceptionResource::Security_RegistryPermission);
+      }).what(),
+      "Security_RegistryPermission");
   EXPECT_STREQ(Catch<Net::System::UnauthorizedAccessException>([] {
                  ThrowHelper::ThrowUnauthorizedAccessException(
                      ExceptionResource::UnauthorizedAccess_RegistryNoWrite);
                }).what(),
                "UnauthorizedAccess_RegistryNoWrite");
   auto disposed = Catch<Net::Rt::ObjectDisposedException>([] {
-    ThrowHelper::ThrowObjectDisposedException("key", ExceptionResource::ObjectDisposed_RegKeyClosed);
+    ThrowHelper::ThrowObjectDisposedException("key",
+                                              ExceptionResource::ObjectDisposed_RegKeyClosed);
   });
   EXPECT_EQ(disposed.ObjectName(), "key");
   EXPECT_STREQ(disposed.what(), "ObjectDisposed_RegKeyClosed");
@@ -110,9 +112,9 @@ TEST(ThrowHelperTest, NamesOutsideTheEnumerationsAreEmpty) {
 
 TEST(ThrowHelperTest, NullIsIllegalOnlyForValueElementTypes) {
   const std::shared_ptr<int> null;
-  EXPECT_THROW(ThrowHelper::IfNullAndNullsAreIllegalThenThrow<std::int64_t>(
-                   null, ExceptionArgument::value),
-               Net::Rt::ArgumentNullException);
+  EXPECT_THROW(
+      ThrowHelper::IfNullAndNullsAreIllegalThenThrow<std::int64_t>(null, ExceptionArgument::value),
+      Net::Rt::ArgumentNullException);
   EXPECT_NO_THROW(ThrowHelper::IfNullAndNullsAreIllegalThenThrow<std::shared_ptr<int>>(
       null, ExceptionArgument::value));
   EXPECT_NO_THROW(ThrowHelper::IfNullAndNullsAreIllegalThenThrow<std::int64_t>(

@@ -8,8 +8,8 @@ namespace {
 
 void BM_FormatLogLine(benchmark::State& state) {
   for (auto _ : state) {
-    auto text = Net::Rt::Format("[{0}][Log] {1} {2:F2} {3}", "2026-12-26 07:41:33",
-                                "player joined", 12.345, 1001);
+    auto text = Net::Rt::Format("[{0}][Log] {1} {2:F2} {3}", "2026-12-26 07:41:33", "player joined",
+                                12.345, 1001);
     benchmark::DoNotOptimize(text);
   }
 }
@@ -17,8 +17,8 @@ BENCHMARK(BM_FormatLogLine);
 
 void BM_FmtLogLine(benchmark::State& state) {
   for (auto _ : state) {
-    auto text = fmt::format("[{}][Log] {} {:.2f} {}", "2026-12-26 07:41:33", "player joined",
-                            12.345, 1001);
+    auto text =
+        fmt::format("[{}][Log] {} {:.2f} {}", "2026-12-26 07:41:33", "player joined", 12.345, 1001);
     benchmark::DoNotOptimize(text);
   }
 }

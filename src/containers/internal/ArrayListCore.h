@@ -121,8 +121,7 @@ class ArrayListCore {
       if (count > 0) {
         const std::int32_t n = Count();
         EnsureCapacity(n + count);
-        std::move_backward(_items.begin() + index, _items.begin() + n,
-                           _items.begin() + n + count);
+        std::move_backward(_items.begin() + index, _items.begin() + n, _items.begin() + n + count);
         std::move(items.begin(), items.end(), _items.begin() + index);
         SetCount(n + count);
       }
@@ -210,8 +209,10 @@ class ArrayListCore {
   }
   std::int32_t LastIndexOf(const T& item, std::int32_t index, std::int32_t count) const {
     const std::int32_t n = Count();
-    if (n != 0 && index < 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::index);
-    if (n != 0 && count < 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::count);
+    if (n != 0 && index < 0)
+      ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::index);
+    if (n != 0 && count < 0)
+      ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::count);
     if (n == 0) return -1;
     if (index >= n) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::index);
     if (count > index + 1) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::count);
@@ -247,7 +248,8 @@ class ArrayListCore {
   std::int32_t FindIndex(std::int32_t startIndex, const Predicate& match) const {
     return FindIndex(startIndex, Count() - startIndex, match);
   }
-  std::int32_t FindIndex(std::int32_t startIndex, std::int32_t count, const Predicate& match) const {
+  std::int32_t FindIndex(std::int32_t startIndex, std::int32_t count,
+                         const Predicate& match) const {
     const std::int32_t n = Count();
     if (startIndex > n || startIndex < 0)
       ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::startIndex);
@@ -323,7 +325,8 @@ class ArrayListCore {
   // Unstable, in place; a null comparer is the default ordering.
   void Sort(std::int32_t index, std::int32_t count, const IComparer<T>* comparer) {
     CheckRange(index, count);
-    HeapSort(index, count, [comparer](const T& x, const T& y) { return CompareWith(comparer, x, y); });
+    HeapSort(index, count,
+             [comparer](const T& x, const T& y) { return CompareWith(comparer, x, y); });
     ++_version;
   }
   // Sorts the whole list by the function; leaves the version as it was.
@@ -361,13 +364,16 @@ class ArrayListCore {
       ThrowHelper::ThrowArgumentException(ExceptionResource::Argument_InvalidOffLen);
     if (index < 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::index);
     if (count < 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::count);
-    if (arrayIndex < 0) ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::arrayIndex);
+    if (arrayIndex < 0)
+      ThrowHelper::ThrowArgumentOutOfRangeException(ExceptionArgument::arrayIndex);
     if (static_cast<std::int64_t>(array.size()) - arrayIndex < count)
       ThrowHelper::ThrowArgumentException(ExceptionResource::Argument_InvalidOffLen);
     std::copy(_items.begin() + index, _items.begin() + index + count, array.begin() + arrayIndex);
   }
 
-  std::vector<T> ToArray() const { return std::vector<T>(_items.begin(), _items.begin() + Count()); }
+  std::vector<T> ToArray() const {
+    return std::vector<T>(_items.begin(), _items.begin() + Count());
+  }
 
   // When Count is below 90 % of the capacity, the capacity becomes Count.
   void TrimExcess() {
@@ -427,7 +433,8 @@ class ArrayListCore {
   }
   template <std::ranges::input_range R>
   explicit ArrayListCore(const R* collection) {
-    if (collection == nullptr) ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
+    if (collection == nullptr)
+      ThrowHelper::ThrowArgumentNullException(ExceptionArgument::collection);
     if constexpr (std::ranges::sized_range<const R>) {
       if (std::ranges::size(*collection) > 0) {
         _items = ToVector<T>(*collection);

@@ -3,11 +3,10 @@
 // its address in a slot of a hazard record and checks that the shared
 // pointer it read still names it; a reclaimer frees a retired block only
 // when no record holds it. A block in the range slot is held together with
-// every block after it in its chain (a snapshot walks forward from it). Records are pooled process-wide and never freed:
-// each thread keeps one for its operations, and a long-lived reader (a
-// queue enumerator) takes one of its own.
-// Thread-safe: any thread; a HazardGuard belongs to the thread that made it
-// unless it was made with its own record, which may move between threads.
+// every block after it in its chain (a snapshot walks forward from it). Records are pooled
+// process-wide and never freed: each thread keeps one for its operations, and a long-lived reader
+// (a queue enumerator) takes one of its own. Thread-safe: any thread; a HazardGuard belongs to the
+// thread that made it unless it was made with its own record, which may move between threads.
 #pragma once
 
 #include <atomic>

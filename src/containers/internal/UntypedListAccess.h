@@ -65,7 +65,8 @@ class UntypedListAccess {
       if (static_cast<std::int64_t>(objects->size()) - index <
           static_cast<std::int64_t>(items.size()))
         ThrowHelper::ThrowArgumentException(ExceptionResource::Argument_InvalidOffLen);
-      for (const T& item : items) (*objects)[static_cast<std::size_t>(index++)] = Rt::detail::Box<T>(item);
+      for (const T& item : items)
+        (*objects)[static_cast<std::size_t>(index++)] = Rt::detail::Box<T>(item);
       return;
     }
     ThrowInvalidArrayType();

@@ -4,9 +4,9 @@
 
 #include <nlohmann/ordered_map.hpp>
 
-#include "core/log/NDebug.h"
 #include "core/helpers/PersistHelper.h"
 #include "core/helpers/RunOnLoad.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Method.h"

@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/log/NDebug.h"
 #include "core/helpers/StringHelper.h"
+#include "core/log/NDebug.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace Net::Helper {
@@ -25,8 +25,9 @@ Caches& State() {
 }
 
 void LogNotFound(std::string_view typeName) {
-  Event::NDebug::LogError("找不到类型:" + std::string(typeName) +
-                          ", 类型太复杂时需要使用 AssemblyHelper.AddFindType(type) 标记后面要查找的类");
+  Event::NDebug::LogError(
+      "找不到类型:" + std::string(typeName) +
+      ", 类型太复杂时需要使用 AssemblyHelper.AddFindType(type) 标记后面要查找的类");
 }
 
 void Remember(std::string_view name, const Rt::Type* type) {
@@ -121,15 +122,12 @@ const Rt::Type* AssemblyHelper::GetTypeNotOptimized(std::string_view typeName) {
   return Rt::TypeRegistry::Find(typeName);
 }
 
-std::string AssemblyHelper::GetTypeName(const Rt::Type* type, std::string_view baseBegin,
-                                        std::string_view baseEnd, std::string_view normalBegin,
-                                        std::string_view normalEnd,
-                                        std::string_view baseArrayBegin,
-                                        std::string_view baseArrayEnd, std::string_view arrayBegin,
-                                        std::string_view arrayEnd,
-                                        std::string_view baseGenericBegin,
-                                        std::string_view baseGenericEnd,
-                                        std::string_view genericBegin, std::string_view genericEnd) {
+std::string AssemblyHelper::GetTypeName(
+    const Rt::Type* type, std::string_view baseBegin, std::string_view baseEnd,
+    std::string_view normalBegin, std::string_view normalEnd, std::string_view baseArrayBegin,
+    std::string_view baseArrayEnd, std::string_view arrayBegin, std::string_view arrayEnd,
+    std::string_view baseGenericBegin, std::string_view baseGenericEnd,
+    std::string_view genericBegin, std::string_view genericEnd) {
   auto recurse = [&](const Rt::Type* t) {
     return GetTypeName(t, baseBegin, baseEnd, normalBegin, normalEnd, baseArrayBegin, baseArrayEnd,
                        arrayBegin, arrayEnd, baseGenericBegin, baseGenericEnd, genericBegin,

@@ -25,16 +25,13 @@ class AssemblyHelper {
   // The registry alone: no caches, no generic parsing.
   static const Rt::Type* GetTypeNotOptimized(std::string_view typeName);
   // Source text of a type, with decorations around its parts.
-  static std::string GetTypeName(const Rt::Type* type, std::string_view baseBegin = {},
-                                 std::string_view baseEnd = {}, std::string_view normalBegin = {},
-                                 std::string_view normalEnd = {},
-                                 std::string_view baseArrayBegin = {},
-                                 std::string_view baseArrayEnd = {},
-                                 std::string_view arrayBegin = {}, std::string_view arrayEnd = {},
-                                 std::string_view baseGenericBegin = {},
-                                 std::string_view baseGenericEnd = {},
-                                 std::string_view genericBegin = {},
-                                 std::string_view genericEnd = {});
+  static std::string GetTypeName(
+      const Rt::Type* type, std::string_view baseBegin = {}, std::string_view baseEnd = {},
+      std::string_view normalBegin = {}, std::string_view normalEnd = {},
+      std::string_view baseArrayBegin = {}, std::string_view baseArrayEnd = {},
+      std::string_view arrayBegin = {}, std::string_view arrayEnd = {},
+      std::string_view baseGenericBegin = {}, std::string_view baseGenericEnd = {},
+      std::string_view genericBegin = {}, std::string_view genericEnd = {});
 
   // Test hook: forget both caches.
   static void ClearCaches();

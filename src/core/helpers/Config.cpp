@@ -6,10 +6,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/log/NDebug.h"
-#include "core/timing/VentorSynchronizationContext.h"
 #include "core/helpers/internal/ConfigReset.h"
 #include "core/helpers/internal/NetworkConfigFile.h"
+#include "core/log/NDebug.h"
+#include "core/timing/VentorSynchronizationContext.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"

@@ -17,7 +17,8 @@ void CheckPassword(std::int32_t password) {
 
 void CheckRange(const std::vector<std::uint8_t>& buffer, int index, int count) {
   if (count <= 0) return;
-  if (index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size())
+  if (index < 0 ||
+      static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size())
     throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
 }
 

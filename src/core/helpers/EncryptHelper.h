@@ -18,12 +18,16 @@ class EncryptHelper {
 
   // Scramble / unscramble in place and return the same array. A range outside
   // the buffer throws the range kind before any byte changes.
-  static std::vector<std::uint8_t>& ToEncrypt(std::int32_t password, std::vector<std::uint8_t>& buffer);
-  static std::vector<std::uint8_t>& ToEncrypt(std::int32_t password, std::vector<std::uint8_t>& buffer,
-                                              int index, int count);
-  static std::vector<std::uint8_t>& ToDecrypt(std::int32_t password, std::vector<std::uint8_t>& buffer);
-  static std::vector<std::uint8_t>& ToDecrypt(std::int32_t password, std::vector<std::uint8_t>& buffer,
-                                              int index, int count);
+  static std::vector<std::uint8_t>& ToEncrypt(std::int32_t password,
+                                              std::vector<std::uint8_t>& buffer);
+  static std::vector<std::uint8_t>& ToEncrypt(std::int32_t password,
+                                              std::vector<std::uint8_t>& buffer, int index,
+                                              int count);
+  static std::vector<std::uint8_t>& ToDecrypt(std::int32_t password,
+                                              std::vector<std::uint8_t>& buffer);
+  static std::vector<std::uint8_t>& ToDecrypt(std::int32_t password,
+                                              std::vector<std::uint8_t>& buffer, int index,
+                                              int count);
   // The same over raw memory (a pooled segment's bytes); the caller vouches
   // for the range.
   static void ToEncrypt(std::int32_t password, std::uint8_t* buffer, int index, int count);

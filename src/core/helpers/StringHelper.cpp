@@ -29,9 +29,12 @@ void StringHelper::CheckSqlString(std::string& value, int length) {
   std::u16string out;
   out.reserve(wide.size() + 8);
   for (char16_t c : wide) {
-    if (c == u'\\') out += u"\\\\";
-    else if (c == u'\'') out += u"\\'";
-    else out.push_back(c);
+    if (c == u'\\')
+      out += u"\\\\";
+    else if (c == u'\'')
+      out += u"\\'";
+    else
+      out.push_back(c);
   }
   value = Rt::Utf16ToUtf8(out);
 }
@@ -76,7 +79,8 @@ std::string StringHelper::ToString(const Rt::List<char16_t>& chars) {
 Rt::List<char16_t> StringHelper::Substring(const Rt::List<char16_t>& chars, int index, int count) {
   CheckRange(chars, index, count);
   const auto& items = chars.Items();
-  return Rt::List<char16_t>(std::vector<char16_t>(items.begin() + index, items.begin() + index + count));
+  return Rt::List<char16_t>(
+      std::vector<char16_t>(items.begin() + index, items.begin() + index + count));
 }
 
 }  // namespace Net::Helper

@@ -14,7 +14,8 @@ constexpr std::size_t kInitialCapacity = 4096;
 
 std::vector<std::uint8_t> UnZipHelper::Compress(const std::vector<std::uint8_t>& buffer) {
   z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
     throw Rt::IOException("gzip compressor could not start");
   std::vector<std::uint8_t> out(std::max(kInitialCapacity, deflateBound(&zs, buffer.size())));
   zs.next_in = const_cast<Bytef*>(buffer.data());
@@ -31,10 +32,12 @@ std::vector<std::uint8_t> UnZipHelper::Compress(const std::vector<std::uint8_t>&
 
 std::vector<std::uint8_t> UnZipHelper::Decompress(const std::vector<std::uint8_t>& data, int index,
                                                   int count, std::optional<std::size_t> maxOutput) {
-  if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > data.size())
+  if (index < 0 || count < 0 ||
+      static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > data.size())
     throw Rt::ArgumentOutOfRangeException("count");
   z_stream zs{};
-  if (inflateInit2(&zs, kGzipWindow) != Z_OK) throw Rt::IOException("gzip decompressor could not start");
+  if (inflateInit2(&zs, kGzipWindow) != Z_OK)
+    throw Rt::IOException("gzip decompressor could not start");
   zs.next_in = const_cast<Bytef*>(data.data() + index);
   zs.avail_in = static_cast<uInt>(count);
   std::vector<std::uint8_t> out;
@@ -47,7 +50,8 @@ std::vector<std::uint8_t> UnZipHelper::Decompress(const std::vector<std::uint8_t
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) {
       inflateEnd(&zs);
-      throw Rt::IOException("The archive entry was compressed using an unsupported compression method.");
+      throw Rt::IOException(
+          "The archive entry was compressed using an unsupported compression method.");
     }
     const std::size_t produced = sizeof chunk - zs.avail_out;
     if (maxOutput && out.size() + produced > *maxOutput) {

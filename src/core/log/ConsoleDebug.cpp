@@ -8,9 +8,12 @@ namespace {
 
 VentorEngine::ConsoleColor ColorOf(LogType log) {
   switch (log) {
-    case LogType::Warning: return VentorEngine::ConsoleColor::Yellow;
-    case LogType::Error: return VentorEngine::ConsoleColor::Red;
-    case LogType::Log: break;
+    case LogType::Warning:
+      return VentorEngine::ConsoleColor::Yellow;
+    case LogType::Error:
+      return VentorEngine::ConsoleColor::Red;
+    case LogType::Log:
+      break;
   }
   return VentorEngine::ConsoleColor::Green;
 }

@@ -33,8 +33,7 @@ class Delegate<R(Args...)> {
 
   // A member function bound to an object: its identity is the pair.
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  Delegate(T* target, Method method)
+  requires std::is_member_function_pointer_v<Method> Delegate(T* target, Method method)
       : call_([target, method](Args... args) -> R {
           return (target->*method)(std::forward<Args>(args)...);
         }),
@@ -43,8 +42,8 @@ class Delegate<R(Args...)> {
   // A member function of a shared object, which the delegate keeps alive:
   // its identity is the object and the member, as for a plain pointer.
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  Delegate(std::shared_ptr<T> target, Method method)
+  requires std::is_member_function_pointer_v<Method> Delegate(std::shared_ptr<T> target,
+                                                              Method method)
       : call_([target, method](Args... args) -> R {
           return ((*target).*method)(std::forward<Args>(args)...);
         }),
@@ -52,9 +51,8 @@ class Delegate<R(Args...)> {
 
   // Any other callable: equal only to its own copies.
   template <typename F>
-    requires(!std::is_convertible_v<F, Function> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-             std::is_invocable_r_v<R, F&, Args...>)
-  Delegate(F callable)
+  requires(!std::is_convertible_v<F, Function> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+           std::is_invocable_r_v<R, F&, Args...>) Delegate(F callable)
       : call_(std::move(callable)), identity_(MakeIdentity(NextToken())) {}
 
   explicit operator bool() const noexcept { return static_cast<bool>(call_); }

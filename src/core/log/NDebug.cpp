@@ -89,8 +89,8 @@ void Line(const std::atomic<std::int32_t>& limit, const HandlerList<NDebug::LogA
   if (limit.load(std::memory_order_relaxed) <= 0) return;
   auto bound = handlers.Load();
   if (bound && !bound->empty()) {
-    std::string line = Rt::FormatNoThrow(tagFormat, Rt::Clock::Current()->Now().ToString(kTimeFormat),
-                                         message);
+    std::string line =
+        Rt::FormatNoThrow(tagFormat, Rt::Clock::Current()->Now().ToString(kTimeFormat), message);
     for (const auto& handler : *bound) handler(line);
   }
   auto listeners = State().output.Load();
@@ -128,9 +128,7 @@ void NDebug::RemoveLogWarningHandle(const LogAction& handler) {
   State().warningHandle.Remove(handler);
 }
 void NDebug::AddLogErrorHandle(LogAction handler) { State().errorHandle.Add(std::move(handler)); }
-void NDebug::RemoveLogErrorHandle(const LogAction& handler) {
-  State().errorHandle.Remove(handler);
-}
+void NDebug::RemoveLogErrorHandle(const LogAction& handler) { State().errorHandle.Remove(handler); }
 void NDebug::AddOutput(OutputAction listener) { State().output.Add(std::move(listener)); }
 void NDebug::RemoveOutput(const OutputAction& listener) { State().output.Remove(listener); }
 
@@ -144,8 +142,7 @@ void NDebug::BindLogAll(const LogAction& log, const LogAction& warning, const Lo
 
 void NDebug::RemoveLogAll(const LogAction& log) { RemoveLogAll(log, log, log); }
 
-void NDebug::RemoveLogAll(const LogAction& log, const LogAction& warning,
-                          const LogAction& error) {
+void NDebug::RemoveLogAll(const LogAction& log, const LogAction& warning, const LogAction& error) {
   RemoveLogHandle(log);
   RemoveLogWarningHandle(warning);
   RemoveLogErrorHandle(error);

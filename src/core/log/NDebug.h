@@ -44,18 +44,17 @@ class NDebug {
   // "Kind: message", a null text as the empty text, anything else as the
   // composite formatter shows it.
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view>)
-  static void Log(const T& message) {
+  requires(!std::is_convertible_v<const T&, std::string_view>) static void Log(const T& message) {
     Log(std::string_view(TextOf(message)));
   }
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view>)
-  static void LogWarning(const T& message) {
+  requires(!std::is_convertible_v<const T&, std::string_view>) static void LogWarning(
+      const T& message) {
     LogWarning(std::string_view(TextOf(message)));
   }
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view>)
-  static void LogError(const T& message) {
+  requires(!std::is_convertible_v<const T&, std::string_view>) static void LogError(
+      const T& message) {
     LogError(std::string_view(TextOf(message)));
   }
   static void Log(const char* message) { Log(std::string_view(message ? message : "")); }

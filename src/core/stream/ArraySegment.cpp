@@ -4,8 +4,7 @@
 
 namespace Net::System {
 
-ArraySegment::ArraySegment(SharedBytes array_)
-    : array(std::move(array_)) {
+ArraySegment::ArraySegment(SharedBytes array_) : array(std::move(array_)) {
   if (!array) detail::ThrowNullBuffer();
   count = static_cast<std::int32_t>(array->size());
 }

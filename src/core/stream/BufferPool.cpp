@@ -13,13 +13,11 @@
 namespace Net::System {
 
 const std::array<std::int32_t, BufferPool::kClassCount> BufferPool::TABLE = {
-    256,         512,         1024,        2048,        4096,       8192,
-    16384,       32768,       65536,       98304,       131072,     196608,
-    262144,      393216,      524288,      786432,      1048576,    1572864,
-    2097152,     3145728,     4194304,     6291456,     8388608,    12582912,
-    16777216,    25165824,    33554432,    50331648,    67108864,   100663296,
-    134217728,   201326592,   268435456,   402653184,   536870912,  805306368,
-    1073741824};
+    256,       512,       1024,      2048,      4096,      8192,      16384,     32768,
+    65536,     98304,     131072,    196608,    262144,    393216,    524288,    786432,
+    1048576,   1572864,   2097152,   3145728,   4194304,   6291456,   8388608,   12582912,
+    16777216,  25165824,  33554432,  50331648,  67108864,  100663296, 134217728, 201326592,
+    268435456, 402653184, 536870912, 805306368, 1073741824};
 
 namespace {
 
@@ -46,7 +44,8 @@ Pool& Shared() {
   // The sweep is registered once the pool exists; it runs on a pool thread
   // and comes back into the pool.
   static const bool swept = [] {
-    System::ThreadManager::Invoke("BufferPool", 5.0f, [] { return BufferPool::Sweep(); }, true);
+    System::ThreadManager::Invoke(
+        "BufferPool", 5.0f, [] { return BufferPool::Sweep(); }, true);
     return true;
   }();
   (void)swept;
@@ -119,7 +118,8 @@ SegmentPtr BufferPool::Take(std::int32_t size) {
 }
 
 void BufferPool::Push(const SegmentPtr& segment) {
-  if (!segment) throw Rt::NullReferenceException("Object reference not set to an instance of an object.");
+  if (!segment)
+    throw Rt::NullReferenceException("Object reference not set to an instance of an object.");
   Push(*segment);
 }
 
@@ -152,7 +152,8 @@ bool BufferPool::Sweep() {
 }
 
 std::int32_t BufferPool::IdleCount(std::int32_t classIndex) {
-  if (classIndex < 0 || classIndex >= kClassCount) throw Rt::ArgumentOutOfRangeException("classIndex");
+  if (classIndex < 0 || classIndex >= kClassCount)
+    throw Rt::ArgumentOutOfRangeException("classIndex");
   Pool& pool = Shared();
   std::lock_guard guard(pool.SyncRoot);
   return pool.STACKS[classIndex].Count();

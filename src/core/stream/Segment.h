@@ -141,10 +141,8 @@ class Segment final : public detail::WireStream<Segment, 2> {
   // sign-extended, other 8- and 16-bit values zero-extended, 64-bit values
   // the exclusive-or of their halves), as a width-32 compact integer.
   template <typename E>
-    requires std::is_enum_v<E>
-  void Write(E value) {
-    Compact(EnumBits(value));
-  }
+  requires std::is_enum_v<E>
+  void Write(E value) { Compact(EnumBits(value)); }
 
   // 16 raw bytes: flags, hi, lo, mid, each a little-endian 32-bit word.
   void Write(const Rt::Decimal& value) { detail::WriteRaw(Buf(), Position, &value, 16); }
@@ -168,8 +166,8 @@ class Segment final : public detail::WireStream<Segment, 2> {
   void Write(const std::vector<std::uint8_t>& value, bool recordLength = true);
   void Write(const std::vector<std::int8_t>& value, bool recordLength = true);
   template <typename T>
-    requires SegmentElement<T> && (!std::same_as<T, std::uint8_t>) && (!std::same_as<T, std::int8_t>)
-  void Write(const std::vector<T>& value) {
+  requires SegmentElement<T> &&(!std::same_as<T, std::uint8_t>)&&(
+      !std::same_as<T, std::int8_t>)void Write(const std::vector<T>& value) {
     detail::WriteSequence<T>(Buf(), Position, value, StringRecordSize);
   }
   template <SegmentElement T>
@@ -177,7 +175,9 @@ class Segment final : public detail::WireStream<Segment, 2> {
     detail::WriteSequence<T>(Buf(), Position, value.Items(), StringRecordSize);
   }
 
-  std::vector<std::int8_t> ReadSByteArray() { return detail::ReadArray<std::int8_t>(Buf(), Position); }
+  std::vector<std::int8_t> ReadSByteArray() {
+    return detail::ReadArray<std::int8_t>(Buf(), Position);
+  }
   std::vector<bool> ReadBooleanArray() { return detail::ReadArray<bool>(Buf(), Position); }
   std::vector<float> ReadSingleArray() { return ReadFloatArray(); }
   std::vector<Rt::Decimal> ReadDecimalArray() {
@@ -186,9 +186,7 @@ class Segment final : public detail::WireStream<Segment, 2> {
   Rt::List<std::int8_t> ReadSByteList() { return detail::ReadList<std::int8_t>(Buf(), Position); }
   Rt::List<bool> ReadBooleanList() { return detail::ReadList<bool>(Buf(), Position); }
   Rt::List<float> ReadSingleList() { return ReadFloatList(); }
-  Rt::List<Rt::Decimal> ReadDecimalList() {
-    return detail::ReadList<Rt::Decimal>(Buf(), Position);
-  }
+  Rt::List<Rt::Decimal> ReadDecimalList() { return detail::ReadList<Rt::Decimal>(Buf(), Position); }
 
   // ---- values chosen at run time -----------------------------------------
   // A plain Rt::Exception "错误!基类不能序列化这个类:{0}" (with the value's
@@ -375,10 +373,9 @@ std::vector<T> Segment::ReadArray() {
     return detail::ReadArray<T>(Buf(), Position);
   } else if constexpr (std::is_enum_v<T>) {
     // The code is the underlying integer's: an array of it is not a T[].
-    throw Rt::InvalidCastException(
-        Rt::Format("Unable to cast object of type '{0}[]' to type '{1}[]'.",
-                   Rt::TypeOf<std::underlying_type_t<T>>()->FullName(),
-                   Rt::TypeOf<T>()->FullName()));
+    throw Rt::InvalidCastException(Rt::Format(
+        "Unable to cast object of type '{0}[]' to type '{1}[]'.",
+        Rt::TypeOf<std::underlying_type_t<T>>()->FullName(), Rt::TypeOf<T>()->FullName()));
   } else {
     ThrowUnknownCode();
   }
@@ -393,7 +390,8 @@ template <typename T>
 T Segment::ReadEnum() {
   if constexpr (std::is_enum_v<T>) {
     using U = std::underlying_type_t<T>;
-    const auto number = static_cast<std::int32_t>(detail::ReadCompact<std::uint32_t>(Buf(), Position));
+    const auto number =
+        static_cast<std::int32_t>(detail::ReadCompact<std::uint32_t>(Buf(), Position));
     return static_cast<T>(static_cast<U>(number));
   } else {
     throw Rt::ArgumentException("Type provided must be an Enum.", "enumType");

@@ -50,9 +50,7 @@ class SegmentPtr {
   void Reset() noexcept { SegmentPtr().Swap(*this); }
   void Swap(SegmentPtr& other) noexcept { std::swap(p_, other.p_); }
 
-  friend bool operator==(const SegmentPtr& a, const SegmentPtr& b) noexcept {
-    return a.p_ == b.p_;
-  }
+  friend bool operator==(const SegmentPtr& a, const SegmentPtr& b) noexcept { return a.p_ == b.p_; }
   friend bool operator==(const SegmentPtr& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
 
  private:

@@ -16,26 +16,26 @@ class EventSystem {
  public:
   // One run after millisecondsTimeout.
   template <typename F>
-    requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>>
+  requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>>
   static std::int32_t AddEvent(std::int32_t millisecondsTimeout, F action) {
-    return System::ThreadManager::Event().AddEvent(Seconds(millisecondsTimeout),
-                                                   std::move(action), false);
+    return System::ThreadManager::Event().AddEvent(Seconds(millisecondsTimeout), std::move(action),
+                                                   false);
   }
   // One run of action(obj) after millisecondsTimeout.
   template <typename F>
-    requires std::invocable<F&, const Rt::Object&> &&
-             std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
+  requires std::invocable<F&, const Rt::Object&> &&
+      std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
   static std::int32_t AddEvent(std::int32_t millisecondsTimeout, F action, Rt::Object obj) {
-    return System::ThreadManager::Event().AddEvent(Seconds(millisecondsTimeout),
-                                                   std::move(action), std::move(obj), false);
+    return System::ThreadManager::Event().AddEvent(Seconds(millisecondsTimeout), std::move(action),
+                                                   std::move(obj), false);
   }
   // Every time milliseconds while action(obj) returns true.
   template <typename F>
-    requires std::invocable<F&, const Rt::Object&> &&
-             std::same_as<std::invoke_result_t<F&, const Rt::Object&>, bool>
-  static std::int32_t AddEvent(std::int32_t time, F action, Rt::Object obj) {
-    return System::ThreadManager::Event().AddEvent(Seconds(time), std::move(action),
-                                                   std::move(obj), false);
+  requires std::invocable<F&, const Rt::Object&> &&
+      std::same_as < std::invoke_result_t<F&, const Rt::Object&>,
+  bool > static std::int32_t AddEvent(std::int32_t time, F action, Rt::Object obj) {
+    return System::ThreadManager::Event().AddEvent(Seconds(time), std::move(action), std::move(obj),
+                                                   false);
   }
   static void RemoveEvent(std::int32_t actionId) {
     System::ThreadManager::Event().RemoveEvent(actionId);

@@ -4,6 +4,8 @@
 
 namespace Net::Event {
 
-void PlayerLoopRunner::Run() const { System::ThreadManager::Run(System::ThreadManager::Interval()); }
+void PlayerLoopRunner::Run() const {
+  System::ThreadManager::Run(System::ThreadManager::Interval());
+}
 
 }  // namespace Net::Event

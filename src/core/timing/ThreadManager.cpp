@@ -6,8 +6,8 @@
 
 #include "core/helpers/Config.h"
 #include "core/log/NDebug.h"
-#include "core/timing/PlayerLoopRunner.h"
 #include "core/log/internal/FailureText.h"
+#include "core/timing/PlayerLoopRunner.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/RuntimeInitializeOnLoad.h"
 #include "platform/runtime/NamedThread.h"

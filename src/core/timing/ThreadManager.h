@@ -12,8 +12,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <string>
 #include <stop_token>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -47,39 +47,39 @@ class ThreadManager {
   // ---- Invoke: each returns the event's id --------------------------------
   // Every pass while ptr returns true (unnamed).
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  static std::int32_t Invoke(F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > static std::int32_t Invoke(F ptr, bool isAsync = false) {
     return Event().AddEvent(0.0f, std::move(ptr), isAsync);
   }
   // Once, on the next pass.
   template <typename F>
-    requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>>
+  requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>>
   static std::int32_t Invoke(F ptr, bool isAsync = false) {
     return Event().AddEvent(0.0f, std::move(ptr), isAsync);
   }
   // Named, every pass while ptr returns true.
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  static std::int32_t Invoke(std::string name, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > static std::int32_t Invoke(std::string name, F ptr, bool isAsync = false) {
     return Event().AddEvent(std::move(name), std::int32_t{0}, std::move(ptr), isAsync);
   }
   // Every time seconds while ptr returns true (unnamed).
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  static std::int32_t Invoke(float seconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > static std::int32_t Invoke(float seconds, F ptr, bool isAsync = false) {
     return Event().AddEvent(seconds, std::move(ptr), isAsync);
   }
   // Named, every time seconds while ptr returns true.
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  static std::int32_t Invoke(std::string name, float seconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > static std::int32_t Invoke(std::string name, float seconds, F ptr, bool isAsync = false) {
     return Event().AddEvent(std::move(name), seconds, std::move(ptr), isAsync);
   }
   // Named, every time milliseconds (exact) while ptr returns true.
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  static std::int32_t Invoke(std::string name, std::int32_t milliseconds, F ptr,
-                             bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > static std::int32_t Invoke(std::string name, std::int32_t milliseconds, F ptr,
+                                    bool isAsync = false) {
     return Event().AddEvent(std::move(name), milliseconds, std::move(ptr), isAsync);
   }
 

@@ -95,8 +95,8 @@ std::int32_t TimerEvent::AddPredicate(std::string name, float seconds, Predicate
   return Append(std::move(event));
 }
 
-std::int32_t TimerEvent::AddPredicateMs(std::string name, std::int32_t milliseconds,
-                                        Predicate ptr, bool isAsync) {
+std::int32_t TimerEvent::AddPredicateMs(std::string name, std::int32_t milliseconds, Predicate ptr,
+                                        bool isAsync) {
   // Widened with its sign, so the arithmetic wraps as the managed one does.
   auto period = static_cast<std::uint64_t>(static_cast<std::int64_t>(milliseconds));
   auto event = std::make_shared<Event>();

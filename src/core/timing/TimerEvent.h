@@ -73,49 +73,50 @@ class TimerEvent {
   // ---- adding: each returns the new event's id (1001, 1002, ...) -------
   // One run, time seconds after the clock.
   template <typename F>
-    requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>>
-  std::int32_t AddEvent(float seconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::is_void_v<std::invoke_result_t<F&>> std::int32_t AddEvent(
+      float seconds, F ptr, bool isAsync = false) {
     return AddCallback(seconds, Callback(std::move(ptr)), isAsync);
   }
   // One run of ptr(obj), time seconds after the clock.
   template <typename F>
-    requires std::invocable<F&, const Rt::Object&> &&
-             std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
-  std::int32_t AddEvent(float seconds, F ptr, Rt::Object obj, bool isAsync = false) {
+  requires std::invocable<F&, const Rt::Object&> &&
+      std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
+          std::int32_t AddEvent(float seconds, F ptr, Rt::Object obj, bool isAsync = false) {
     return AddObjCallback(seconds, 0, false, ObjCallback(std::move(ptr)), std::move(obj), isAsync);
   }
   // invokeNum runs of ptr(obj), every time seconds (-1: without end).
   template <typename F>
-    requires std::invocable<F&, const Rt::Object&> &&
-             std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
-  std::int32_t AddEvent(float seconds, std::int32_t invokeNum, F ptr, Rt::Object obj,
-                        bool isAsync = false) {
+  requires std::invocable<F&, const Rt::Object&> &&
+      std::is_void_v<std::invoke_result_t<F&, const Rt::Object&>>
+          std::int32_t AddEvent(float seconds, std::int32_t invokeNum, F ptr, Rt::Object obj,
+                                bool isAsync = false) {
     return AddObjCallback(seconds, invokeNum, true, ObjCallback(std::move(ptr)), std::move(obj),
                           isAsync);
   }
   // Every time seconds while ptr returns true; unnamed (empty name).
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  std::int32_t AddEvent(float seconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t AddEvent(float seconds, F ptr, bool isAsync = false) {
     return AddPredicate(std::string(), seconds, Predicate(std::move(ptr)), isAsync);
   }
   // Named, every time seconds while ptr returns true.
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  std::int32_t AddEvent(std::string name, float seconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t AddEvent(std::string name, float seconds, F ptr, bool isAsync = false) {
     return AddPredicate(std::move(name), seconds, Predicate(std::move(ptr)), isAsync);
   }
   // Named, every time milliseconds (exact) while ptr returns true.
   template <typename F>
-    requires std::invocable<F&> && std::same_as<std::invoke_result_t<F&>, bool>
-  std::int32_t AddEvent(std::string name, std::int32_t milliseconds, F ptr, bool isAsync = false) {
+  requires std::invocable<F&> && std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t AddEvent(std::string name, std::int32_t milliseconds, F ptr,
+                               bool isAsync = false) {
     return AddPredicateMs(std::move(name), milliseconds, Predicate(std::move(ptr)), isAsync);
   }
   // Every time seconds while ptr(obj) returns true.
   template <typename F>
-    requires std::invocable<F&, const Rt::Object&> &&
-             std::same_as<std::invoke_result_t<F&, const Rt::Object&>, bool>
-  std::int32_t AddEvent(float seconds, F ptr, Rt::Object obj, bool isAsync = false) {
+  requires std::invocable<F&, const Rt::Object&> &&
+      std::same_as < std::invoke_result_t<F&, const Rt::Object&>,
+  bool > std::int32_t AddEvent(float seconds, F ptr, Rt::Object obj, bool isAsync = false) {
     return AddObjPredicate(seconds, ObjPredicate(std::move(ptr)), std::move(obj), isAsync);
   }
 
@@ -148,8 +149,8 @@ class TimerEvent {
 
  private:
   std::int32_t AddCallback(float seconds, Callback ptr, bool isAsync);
-  std::int32_t AddObjCallback(float seconds, std::int32_t invokeNum, bool repeats,
-                              ObjCallback ptr, Rt::Object obj, bool isAsync);
+  std::int32_t AddObjCallback(float seconds, std::int32_t invokeNum, bool repeats, ObjCallback ptr,
+                              Rt::Object obj, bool isAsync);
   std::int32_t AddPredicate(std::string name, float seconds, Predicate ptr, bool isAsync);
   std::int32_t AddPredicateMs(std::string name, std::int32_t milliseconds, Predicate ptr,
                               bool isAsync);

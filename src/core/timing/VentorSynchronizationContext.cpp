@@ -26,8 +26,8 @@ State& Shared() {
 struct VentorSynchronizationContextInit {
   // The first use of the type captures the thread that made that use.
   static State& Captured() {
-    static State& state = (VentorSynchronizationContext::InitializeSynchronizationContext(),
-                           Shared());
+    static State& state =
+        (VentorSynchronizationContext::InitializeSynchronizationContext(), Shared());
     return state;
   }
   static void Capture() {
@@ -43,9 +43,8 @@ using Init = VentorSynchronizationContextInit;
 // After the first scene has loaded the engine's own context is in place.
 VentorEngine::RuntimeInitializeOnLoad::Method afterSceneLoad{
     VentorEngine::RuntimeInitializeLoadType::AfterSceneLoad,
-    "Net.Ventor.VentorSynchronizationContext.InitializeSynchronizationContext", [] {
-      Init::Capture();
-    }};
+    "Net.Ventor.VentorSynchronizationContext.InitializeSynchronizationContext",
+    [] { Init::Capture(); }};
 
 }  // namespace
 

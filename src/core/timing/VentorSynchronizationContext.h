@@ -33,7 +33,7 @@ class VentorSynchronizationContext {
   static void Send(SendOrPostCallback callback);
   // callback(state) on the main thread; the caller waits.
   template <typename F, typename State>
-    requires std::invocable<F&, const State&>
+  requires std::invocable<F&, const State&>
   static void Send(F callback, State state) {
     Send(SendOrPostCallback(
         [callback = std::move(callback), state = std::move(state)]() mutable { callback(state); }));
@@ -42,7 +42,7 @@ class VentorSynchronizationContext {
   static void Post(SendOrPostCallback callback);
   // callback(state) queued for the main thread.
   template <typename F, typename State>
-    requires std::invocable<F&, const State&>
+  requires std::invocable<F&, const State&>
   static void Post(F callback, State state) {
     Post(SendOrPostCallback(
         [callback = std::move(callback), state = std::move(state)]() mutable { callback(state); }));

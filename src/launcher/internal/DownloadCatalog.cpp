@@ -17,7 +17,8 @@ std::shared_ptr<AssetBundleInfoEntity> FindDownloadable(const std::string& name)
     else if (auto resources = MainEntry::ResourceManager())
       entry = resources->GetAssetBundleInfo(name);
   }
-  if (!entry) MainEntry::LogError(MainEntry::LogCategory::Resource, std::string("无效资源包=>") + name);
+  if (!entry)
+    MainEntry::LogError(MainEntry::LogCategory::Resource, std::string("无效资源包=>") + name);
   return entry;
 }
 

@@ -5,7 +5,8 @@
 namespace Net::Share {
 
 const Rt::Object& FuncData::operator[](std::size_t i) const {
-  if (i >= pars.size()) throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  if (i >= pars.size())
+    throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
   return pars[i];
 }
 

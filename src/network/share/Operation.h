@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/math/Quaternion.h"
-#include "core/stream/SharedBytes.h"
 #include "core/math/Vector3.h"
+#include "core/stream/SharedBytes.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Net::Share {
@@ -35,7 +35,8 @@ struct Operation {
 
   Operation() = default;
   explicit Operation(std::uint8_t cmd_) : cmd(cmd_) {}
-  Operation(std::uint8_t cmd_, System::SharedBytes buffer_) : cmd(cmd_), buffer(std::move(buffer_)) {}
+  Operation(std::uint8_t cmd_, System::SharedBytes buffer_)
+      : cmd(cmd_), buffer(std::move(buffer_)) {}
   Operation(std::uint8_t cmd_, std::int32_t identity_) : cmd(cmd_), identity(identity_) {}
   Operation(std::uint8_t cmd_, std::string name_) : cmd(cmd_), name(std::move(name_)) {}
   Operation(std::uint8_t cmd_, std::string name_, std::string name1_)
@@ -46,27 +47,40 @@ struct Operation {
       : cmd(cmd_), direction(direction_), identity(identity_) {}
   Operation(std::uint8_t cmd_, std::string name_, std::int32_t index_)
       : cmd(cmd_), name(std::move(name_)), index(index_) {}
-  Operation(std::uint8_t cmd_, std::string name_, const Vector3& position_, const Quaternion& rotation_)
+  Operation(std::uint8_t cmd_, std::string name_, const Vector3& position_,
+            const Quaternion& rotation_)
       : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_) {}
   Operation(std::uint8_t cmd_, std::int32_t identity_, const Vector3& position_,
             const Quaternion& rotation_)
       : cmd(cmd_), position(position_), rotation(rotation_), identity(identity_) {}
   Operation(std::uint8_t cmd_, std::string name_, const Vector3& direction_,
             const Vector3& position_, const Quaternion& rotation_)
-      : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_),
+      : cmd(cmd_),
+        name(std::move(name_)),
+        position(position_),
+        rotation(rotation_),
         direction(direction_) {}
   Operation(std::uint8_t cmd_, std::int32_t identity_, const Vector3& direction_,
             const Vector3& position_, const Quaternion& rotation_)
-      : cmd(cmd_), position(position_), rotation(rotation_), direction(direction_),
+      : cmd(cmd_),
+        position(position_),
+        rotation(rotation_),
+        direction(direction_),
         identity(identity_) {}
   // The scale travels in `direction`.
   Operation(std::uint8_t cmd_, std::string name_, const Vector3& position_,
             const Quaternion& rotation_, const Vector3& localScale)
-      : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_),
+      : cmd(cmd_),
+        name(std::move(name_)),
+        position(position_),
+        rotation(rotation_),
         direction(localScale) {}
   Operation(std::uint8_t cmd_, std::int32_t identity_, const Vector3& position_,
             const Quaternion& rotation_, const Vector3& localScale)
-      : cmd(cmd_), position(position_), rotation(rotation_), direction(localScale),
+      : cmd(cmd_),
+        position(position_),
+        rotation(rotation_),
+        direction(localScale),
         identity(identity_) {}
 
   // Field by field, as the managed record compares; the buffer by identity.

@@ -7,7 +7,8 @@ namespace Net::Share {
 System::SharedBytes RPCModel::Buffer() const {
   if (isFill) return buffer;
   if (count <= 0) return System::MakeSharedBytes(0);
-  if (!buffer || index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer->size())
+  if (!buffer || index < 0 ||
+      static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer->size())
     throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
   return System::MakeSharedBytes(
       std::vector<std::uint8_t>(buffer->begin() + index, buffer->begin() + index + count));

@@ -100,14 +100,14 @@ void RoutineRunner::Step() {
 }
 
 int RoutineRunner::Count() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const auto& e) { return !e->stopped; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void RoutineRunner::Compact() {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const auto& e) { return e->stopped; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->stopped; }),
+      entries_.end());
 }
 
 }  // namespace VentorEngine

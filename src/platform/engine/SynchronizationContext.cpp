@@ -27,9 +27,7 @@ void SynchronizationContext::Post(SendOrPostCallback callback) {
   });
 }
 
-std::shared_ptr<SynchronizationContext> SynchronizationContext::Current() {
-  return currentContext;
-}
+std::shared_ptr<SynchronizationContext> SynchronizationContext::Current() { return currentContext; }
 
 void SynchronizationContext::SetSynchronizationContext(
     std::shared_ptr<SynchronizationContext> context) {

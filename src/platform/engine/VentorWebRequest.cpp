@@ -32,13 +32,16 @@ VentorWebRequest::~VentorWebRequest() { Dispose(); }
 
 void VentorWebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
   if (disposed_) throw Net::Rt::ObjectDisposedException("VentorWebRequest");
-  if (sent_) throw Net::Rt::InvalidOperationException("Request headers cannot be set after the request was sent.");
+  if (sent_)
+    throw Net::Rt::InvalidOperationException(
+        "Request headers cannot be set after the request was sent.");
   transfer_->SetHeader(name, value);
 }
 
 void VentorWebRequest::SetUploadData(std::vector<std::uint8_t> bytes) {
   if (disposed_) throw Net::Rt::ObjectDisposedException("VentorWebRequest");
-  if (sent_) throw Net::Rt::InvalidOperationException("The body cannot be set after the request was sent.");
+  if (sent_)
+    throw Net::Rt::InvalidOperationException("The body cannot be set after the request was sent.");
   transfer_->SetBody(std::move(bytes));
 }
 

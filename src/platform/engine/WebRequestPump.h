@@ -9,7 +9,7 @@
 namespace Net::Os {
 class CurlMulti;
 class CurlTransfer;
-}
+}  // namespace Net::Os
 
 namespace VentorEngine {
 

@@ -11,10 +11,14 @@ namespace {
 
 const EVP_CIPHER* CipherFor(std::size_t keyLength) {
   switch (keyLength) {
-    case 16: return EVP_aes_128_ecb();
-    case 24: return EVP_aes_192_ecb();
-    case 32: return EVP_aes_256_ecb();
-    default: throw Rt::ArgumentException("Specified key is not a valid size for this algorithm.", "key");
+    case 16:
+      return EVP_aes_128_ecb();
+    case 24:
+      return EVP_aes_192_ecb();
+    case 32:
+      return EVP_aes_256_ecb();
+    default:
+      throw Rt::ArgumentException("Specified key is not a valid size for this algorithm.", "key");
   }
 }
 
@@ -28,7 +32,8 @@ std::vector<std::uint8_t> Run(std::span<const std::uint8_t> key, std::span<const
     throw Rt::InvalidOperationException("AES initialisation failed.");
   std::vector<std::uint8_t> out(in.size() + 32);
   int written = 0, tail = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1 ||
+  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) !=
+          1 ||
       EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
     throw Rt::SerializationException("Padding is invalid and cannot be removed.");
   }

@@ -21,8 +21,8 @@ bool SameAscii(std::string_view a, std::string_view b) {
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n'))
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   return text;
 }
@@ -112,8 +112,9 @@ void CurlTransfer::Prepare() {
     }
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(requestBody_.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                     requestBody_.empty() ? "" : reinterpret_cast<const char*>(requestBody_.data()));
+    curl_easy_setopt(
+        easy, CURLOPT_POSTFIELDS,
+        requestBody_.empty() ? "" : reinterpret_cast<const char*>(requestBody_.data()));
     // libcurl would invent a form content type and a 100-continue wait.
     if (!hasContentType) list = curl_slist_append(list, "Content-Type:");
     list = curl_slist_append(list, "Expect:");

@@ -26,9 +26,8 @@ std::vector<std::uint8_t> Zlib::Compress(std::span<const std::uint8_t> bytes, in
   z_stream zs{};
   if (deflateInit(&zs, level) != Z_OK) throw Rt::InvalidOperationException("deflateInit failed");
   std::vector<std::uint8_t> out;
-  out.reserve(std::min<std::size_t>(deflateBound(&zs, static_cast<uLong>(
-                                                          std::min(bytes.size(), kMaxPiece))),
-                                    kMaxPiece));
+  out.reserve(std::min<std::size_t>(
+      deflateBound(&zs, static_cast<uLong>(std::min(bytes.size(), kMaxPiece))), kMaxPiece));
   std::size_t fed = 0;
   int code = Z_OK;
   do {

@@ -26,18 +26,19 @@ class Exception : public std::exception {
 };
 
 // Declares a kind whose only state is its message.
-#define NET_RT_EXCEPTION_KIND(Name, Base, Managed)                           \
-  class Name : public Base {                                                 \
-    using BaseKind = Base;                                                   \
-                                                                             \
-   public:                                                                   \
-    using BaseKind::BaseKind;                                                \
-    const char* KindName() const noexcept override { return Managed; }       \
+#define NET_RT_EXCEPTION_KIND(Name, Base, Managed)                     \
+  class Name : public Base {                                           \
+    using BaseKind = Base;                                             \
+                                                                       \
+   public:                                                             \
+    using BaseKind::BaseKind;                                          \
+    const char* KindName() const noexcept override { return Managed; } \
   }
 
 NET_RT_EXCEPTION_KIND(InvalidOperationException, Exception, "System.InvalidOperationException");
 NET_RT_EXCEPTION_KIND(NotSupportedException, Exception, "System.NotSupportedException");
-NET_RT_EXCEPTION_KIND(KeyNotFoundException, Exception, "System.Collections.Generic.KeyNotFoundException");
+NET_RT_EXCEPTION_KIND(KeyNotFoundException, Exception,
+                      "System.Collections.Generic.KeyNotFoundException");
 NET_RT_EXCEPTION_KIND(IndexOutOfRangeException, Exception, "System.IndexOutOfRangeException");
 NET_RT_EXCEPTION_KIND(NullReferenceException, Exception, "System.NullReferenceException");
 NET_RT_EXCEPTION_KIND(InvalidCastException, Exception, "System.InvalidCastException");
@@ -78,9 +79,7 @@ class ArgumentOutOfRangeException : public ArgumentException {
  public:
   explicit ArgumentOutOfRangeException(std::string paramName, std::string message = {})
       : ArgumentException(ParamOnly{}, std::move(paramName), std::move(message)) {}
-  const char* KindName() const noexcept override {
-    return "System.ArgumentOutOfRangeException";
-  }
+  const char* KindName() const noexcept override { return "System.ArgumentOutOfRangeException"; }
 };
 
 class ObjectDisposedException : public InvalidOperationException {

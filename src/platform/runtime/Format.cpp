@@ -51,8 +51,7 @@ std::string ExponentText(int exponent, int minDigits, bool plusSign, char letter
     out.push_back('+');
   }
   std::string digits = std::to_string(exponent);
-  if (static_cast<int>(digits.size()) < minDigits)
-    digits.insert(0, minDigits - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
   return out + digits;
 }
 
@@ -184,8 +183,8 @@ bool IsStandardNumeric(std::string_view format) {
   return true;
 }
 
-std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits,
-                          int width, std::string_view format) {
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, int width,
+                          std::string_view format) {
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(format[0])));
   const bool lower = format[0] == 'x';
   switch (kind) {

@@ -31,12 +31,12 @@ class FormatArg {
   FormatArg(char v) : kind_(Kind::Char16), u_(static_cast<unsigned char>(v)) {}
   FormatArg(char16_t v) : kind_(Kind::Char16), u_(v) {}
   template <std::signed_integral T>
-    requires(!std::same_as<T, char>)
-  FormatArg(T v) : kind_(Kind::Signed), i_(v), bits_(sizeof(T) * 8) {}
+  requires(!std::same_as<T, char>) FormatArg(T v)
+      : kind_(Kind::Signed), i_(v), bits_(sizeof(T) * 8) {}
   template <std::unsigned_integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char16_t> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char32_t>)
-  FormatArg(T v) : kind_(Kind::Unsigned), u_(v), bits_(sizeof(T) * 8) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char16_t> && !std::same_as<T, char8_t> &&
+           !std::same_as<T, char32_t>) FormatArg(T v)
+      : kind_(Kind::Unsigned), u_(v), bits_(sizeof(T) * 8) {}
   FormatArg(float v) : kind_(Kind::Single), d_(v) {}
   FormatArg(double v) : kind_(Kind::Double), d_(v) {}
   FormatArg(const char* v) : kind_(v ? Kind::Text : Kind::Null), text_(v ? v : "") {}
@@ -53,13 +53,15 @@ class FormatArg {
   // Any type with `std::string ToString(std::string_view format) const` or
   // `std::string ToString() const` formats itself.
   template <typename T>
-    requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
-             (requires(const T& t, std::string_view f) {
-               { t.ToString(f) } -> std::convertible_to<std::string>;
-             } || requires(const T& t) {
-               { t.ToString() } -> std::convertible_to<std::string>;
-             }))
-  FormatArg(const T& v) : kind_(Kind::Custom), object_(&v), custom_(&CallToString<T>) {}
+  requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
+           (
+               requires(const T& t, std::string_view f) {
+                 { t.ToString(f) } -> std::convertible_to<std::string>;
+               } ||
+               requires(const T& t) {
+                 { t.ToString() } -> std::convertible_to<std::string>;
+               })) FormatArg(const T& v)
+      : kind_(Kind::Custom), object_(&v), custom_(&CallToString<T>) {}
 
   Kind kind() const { return kind_; }
   // Text of this argument under a format specifier (empty: the default form).

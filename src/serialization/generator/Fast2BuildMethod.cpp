@@ -8,15 +8,15 @@
 #include <mutex>
 #include <utility>
 
-#include "core/math/ArrayExtend.h"
 #include "core/log/NDebug.h"
+#include "core/math/ArrayExtend.h"
 #include "platform/os/CodeModule.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindingType.h"
-#include "serialization/generator/Fast2Compiler.h"
-#include "serialization/generator/Fast2TypeName.h"
 #include "serialization/IBindingType.h"
 #include "serialization/NetConvertFast2.h"
+#include "serialization/generator/Fast2Compiler.h"
+#include "serialization/generator/Fast2TypeName.h"
 #include "serialization/generator/internal/Fast2Templates.h"
 
 namespace Net::Serialize {

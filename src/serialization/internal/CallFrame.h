@@ -47,8 +47,8 @@ inline std::string ArgumentsText(const std::vector<Rt::Object>& pars) {
 // each its tag and body. A body that fails is logged by the serialiser and
 // replaced by the null marker, so every later argument stays readable.
 template <typename WriteTag, typename WriteNull>
-void WriteTaggedBodies(System::Segment& segment, const std::vector<Rt::Object>& pars, bool recordType,
-                       WriteTag writeTag, WriteNull writeNull) {
+void WriteTaggedBodies(System::Segment& segment, const std::vector<Rt::Object>& pars,
+                       bool recordType, WriteTag writeTag, WriteNull writeNull) {
   for (const Rt::Object& argument : pars) {
     if (argument.IsNull()) {
       writeNull();
@@ -66,7 +66,8 @@ void WriteTaggedBodies(System::Segment& segment, const std::vector<Rt::Object>& 
 // Reads tags and bodies to the end of the frame. A tag that resolves to
 // nothing (readType gives null) ends the arguments with the error flag set.
 template <typename ReadType>
-void ReadTaggedBodies(System::Segment& segment, Share::FuncData& call, bool recordType, ReadType readType) {
+void ReadTaggedBodies(System::Segment& segment, Share::FuncData& call, bool recordType,
+                      ReadType readType) {
   while (HasMore(segment)) {
     const Rt::Type* type = readType();
     if (!type) {
@@ -77,7 +78,8 @@ void ReadTaggedBodies(System::Segment& segment, Share::FuncData& call, bool reco
       call.pars.emplace_back();
       continue;
     }
-    call.pars.push_back(NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
+    call.pars.push_back(
+        NetConvertBinary::DeserializeObject(segment, type, false, recordType, true));
   }
 }
 

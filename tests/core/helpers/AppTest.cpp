@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/log/NDebug.h"
 #include "core/helpers/RunOnLoad.h"
+#include "core/log/NDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"

@@ -91,10 +91,11 @@ TEST(AssemblyHelperTest, WritesTypesAsSourceText) {
   EXPECT_EQ(AssemblyHelper::GetTypeName(TypeOf<Net::Rt::List<std::string>>()),
             "System.Collections.Generic.List<System.String>");
   EXPECT_EQ(AssemblyHelper::GetTypeName(TypeOf<Game::Outer::Inner>()), "Game.Outer.Inner");
-  EXPECT_EQ(AssemblyHelper::GetTypeName(TypeOf<Net::Rt::List<Game::Hero>>(), "", "", "global::", ""),
-            "System.Collections.Generic.List<global::Game.Hero>");
-  EXPECT_EQ(AssemblyHelper::GetTypeName(TypeOf<std::vector<Game::Hero>>(), "", "", "N(", ")", "", "",
-                                        "A<", ">"),
+  EXPECT_EQ(
+      AssemblyHelper::GetTypeName(TypeOf<Net::Rt::List<Game::Hero>>(), "", "", "global::", ""),
+      "System.Collections.Generic.List<global::Game.Hero>");
+  EXPECT_EQ(AssemblyHelper::GetTypeName(TypeOf<std::vector<Game::Hero>>(), "", "", "N(", ")", "",
+                                        "", "A<", ">"),
             "A<N(Game.Hero)[]>");
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/stream/ByteHelper.h"
 #include "core/helpers/CRCHelper.h"
 #include "core/helpers/EncryptHelper.h"
 #include "core/helpers/UnZipHelper.h"
+#include "core/stream/ByteHelper.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {
@@ -77,7 +77,8 @@ TEST(EncryptHelperTest, CipherRangesAndPasswordChecks) {
   EXPECT_EQ(untouched, Bytes(8, 1));
   EXPECT_NO_THROW(EncryptHelper::ToEncrypt(10000000, untouched, 0, 0));
   EXPECT_EQ(untouched, Bytes(8, 1));
-  EXPECT_THROW(EncryptHelper::ToEncrypt(10000000, untouched, 4, 5), Net::Rt::IndexOutOfRangeException);
+  EXPECT_THROW(EncryptHelper::ToEncrypt(10000000, untouched, 4, 5),
+               Net::Rt::IndexOutOfRangeException);
   EXPECT_EQ(untouched, Bytes(8, 1));  // a bad range changes nothing
 }
 
@@ -92,9 +93,7 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-std::string TempPath(const char* name) {
-  return std::string(::testing::TempDir()) + "/" + name;
-}
+std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + "/" + name; }
 
 TEST(EncryptHelperTest, AesMatchesTheOpensslTool) {
   const std::string key = "0123456789abcdef";
@@ -113,7 +112,8 @@ TEST(EncryptHelperTest, AesMatchesTheOpensslTool) {
 
   EXPECT_THROW(EncryptHelper::DESEncrypt("short", "text"), Net::Rt::ArgumentException);
   EXPECT_THROW(EncryptHelper::DESDecrypt(key, "not base64!"), Net::Rt::FormatException);
-  EXPECT_THROW(EncryptHelper::DESDecrypt(key, "AAAAAAAAAAAAAAAAAAAAAA=="), Net::Rt::SerializationException);
+  EXPECT_THROW(EncryptHelper::DESDecrypt(key, "AAAAAAAAAAAAAAAAAAAAAA=="),
+               Net::Rt::SerializationException);
 }
 
 TEST(EncryptHelperTest, Md5IsLowerCaseHex) {
@@ -133,8 +133,9 @@ TEST(UnZipHelperTest, GzipRoundTripsAndIsReadableByGzip) {
   const Bytes text = Of("sent through the real gzip tool");
   const Bytes packed = UnZipHelper::Compress(text);
   const std::string file = TempPath("unzip_helper.gz");
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()),
-                                              static_cast<std::streamsize>(packed.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(packed.data()),
+             static_cast<std::streamsize>(packed.size()));
   EXPECT_EQ(RunCommand("gzip -dc " + file), "sent through the real gzip tool");
 }
 
@@ -157,7 +158,11 @@ TEST(ByteHelperTest, FormatsSizesWithUnits) {
     double size;
     const char* text;
   } cases[] = {
-      {0, "0B"}, {512, "512B"}, {1536, "1.5K"}, {1048576, "1M"}, {1234567, "1.18M"},
+      {0, "0B"},
+      {512, "512B"},
+      {1536, "1.5K"},
+      {1048576, "1M"},
+      {1234567, "1.18M"},
       {1024.0 * 1024 * 1024 * 1024 * 1024 * 2048, "2048P"},  // the unit table ends at P
   };
   for (const auto& c : cases) {

@@ -11,14 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "core/timing/ThreadManager.h"
-#include "core/timing/VentorSynchronizationContext.h"
 #include "core/helpers/internal/ConfigReset.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/EngineHost.h"
 #include "core/support/LogRecorder.h"
 #include "core/support/TempFolder.h"
 #include "core/support/WaitUntil.h"
+#include "core/timing/ThreadManager.h"
+#include "core/timing/VentorSynchronizationContext.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EngineHost.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ TEST_F(ConfigTest, LinesAreParsedLeniently) {
       {"blanks around key, value and comment", " mainThreadTick = 1 # note\n", true, 1024, true},
       {"anything but 0 is true", "mainThreadTick=yes\n", true, 1024, true},
       {"0 is false", "mainThreadTick=0\nuseMemoryStream=0\n", false, 1024, false},
-      {"booleans in any letter case", "useMemoryStream= fAlSe \nmainThreadTick=TRUE\n", false,
-       1024, true},
+      {"booleans in any letter case", "useMemoryStream= fAlSe \nmainThreadTick=TRUE\n", false, 1024,
+       true},
       {"keys in any letter case", "BASECAPACITY=4096\nMainThreadTick=True\n", true, 4096, true},
       // Only the text between the first and the second "=" is the value.
       {"a second = ends the value", "baseCapacity=2048=7\n", true, 2048, false},

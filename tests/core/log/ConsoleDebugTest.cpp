@@ -61,8 +61,8 @@ TEST_F(ConsoleDebugTest, OnlyTheLevelNameIsColoured) {
     const char* name;
     int color;
   };
-  const Case cases[] = {{LogType::Log, "Log", 10}, {LogType::Warning, "Warning", 14},
-                        {LogType::Error, "Error", 12}};
+  const Case cases[] = {
+      {LogType::Log, "Log", 10}, {LogType::Warning, "Warning", 14}, {LogType::Error, "Error", 12}};
   ConsoleDebug debug;
   int row = 0;
   for (const auto& c : cases) {

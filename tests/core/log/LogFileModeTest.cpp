@@ -6,13 +6,13 @@
 #include <fstream>
 #include <memory>
 
-#include "core/timing/ThreadManager.h"
 #include "core/log/internal/LogFileMode.h"
+#include "core/support/LogRecorder.h"
+#include "core/support/TempFolder.h"
+#include "core/timing/ThreadManager.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
-#include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
 
 namespace {
 
@@ -83,8 +83,7 @@ TEST_F(LogFileModeTest, EachMidnightRunMakesTheNextFileAndReArmsForTheNextMidnig
   const std::uint64_t due = event->time;
   ThreadManager::Event().UpdateEvent(
       static_cast<std::uint32_t>(due - ThreadManager::Event().time.load()));
-  EXPECT_EQ(LogFileMode::Instance().OpenPath(),
-            folder_.Path() + "/Log/2024/01/20240106000000.txt");
+  EXPECT_EQ(LogFileMode::Instance().OpenPath(), folder_.Path() + "/Log/2024/01/20240106000000.txt");
   EXPECT_EQ(event->timeMax, 86400u * 1000u);  // a whole day, not the first 6 hours
   EXPECT_EQ(event->time, ThreadManager::Event().time.load() + 86400u * 1000u);
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/support/LogRecorder.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
-#include "core/support/LogRecorder.h"
 
 namespace {
 
@@ -200,9 +200,9 @@ TEST_F(NDebugTest, MessagesThatAreNotTextAreLoggedByTheirTextForm) {
   NDebug::LogError(Net::Rt::InvalidOperationException("bad state"));
   NDebug::LogWarning(static_cast<const char*>(nullptr));
   NDebug::Log(Net::Rt::Object(std::string("boxed")));
-  EXPECT_EQ(recorder.Texts(), (std::vector<std::string>{
-                                  "42", "System.InvalidOperationException: bad state", "",
-                                  "boxed"}));
+  EXPECT_EQ(
+      recorder.Texts(),
+      (std::vector<std::string>{"42", "System.InvalidOperationException: bad state", "", "boxed"}));
 }
 
 TEST_F(NDebugTest, AFailingHandlerFailsTheLogCall) {

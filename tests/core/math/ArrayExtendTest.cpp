@@ -9,8 +9,8 @@
 
 #include "containers/MyDictionary.h"
 #include "core/math/ArrayExtend.h"
-#include "core/timing/Loop.h"
 #include "core/math/Vector3.h"
+#include "core/timing/Loop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ScriptComponent.h"

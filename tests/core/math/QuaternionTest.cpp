@@ -45,7 +45,7 @@ TEST(QuaternionTest, EulerRoundTripsAndWrapsIntoZeroTo360) {
   const Case cases[] = {
       {{30, 45, 60}, {30, 45, 60}, 0.00001f}, {{0, -30, 0}, {0, 330, 0}, 0.0001f},
       {{-90, 0, 0}, {270.02f, 0, 0}, 0.01f},  // single-precision m12 near -1
-      {{90, 0, 0}, {89.98f, 0, 0}, 0.01f},         {{0, 0, 0}, {0, 0, 0}, 0},
+      {{90, 0, 0}, {89.98f, 0, 0}, 0.01f},    {{0, 0, 0}, {0, 0, 0}, 0},
       {{10, 20, 30}, {10, 20, 30}, 0.0005f},
   };
   for (const auto& c : cases) {

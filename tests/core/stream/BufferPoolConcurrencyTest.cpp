@@ -44,9 +44,14 @@ TEST(BufferPoolConcurrencyTest, ThreadsTakePushDropAndSweepTogether) {
         std::this_thread::yield();
         if ((*segment->Buffer)[0] != mark) failed = true;
         switch (i % 3) {
-          case 0: BufferPool::Push(segment); break;
-          case 1: segment->Dispose(); break;
-          default: break;  // dropped: the pool takes it back
+          case 0:
+            BufferPool::Push(segment);
+            break;
+          case 1:
+            segment->Dispose();
+            break;
+          default:
+            break;  // dropped: the pool takes it back
         }
       }
     });

@@ -40,9 +40,9 @@ TEST(BufferPoolTest, TakeGivesTheSmallestClassThatFits) {
     std::int32_t request;
     std::int32_t length;
   };
-  const Case cases[] = {{0, 256},          {1, 256},          {256, 256},      {257, 512},
-                        {1000, 1024},      {65507, 65536},    {65536, 65536},  {65537, 98304},
-                        {98305, 131072},   {-7, 256}};
+  const Case cases[] = {{0, 256},        {1, 256},       {256, 256},     {257, 512},
+                        {1000, 1024},    {65507, 65536}, {65536, 65536}, {65537, 98304},
+                        {98305, 131072}, {-7, 256}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
     SegmentPtr segment = BufferPool::Take(c.request);
@@ -148,8 +148,7 @@ TEST(BufferPoolTest, ASegmentDroppedWithoutPushComesBack) {
     address = lost.Get();
     lost.Reset();
     BufferPool::Log(false);
-    EXPECT_EQ(recorder.Texts(),
-              std::vector<std::string>{"片段内存泄漏!请检查代码正确Push内存池!"});
+    EXPECT_EQ(recorder.Texts(), std::vector<std::string>{"片段内存泄漏!请检查代码正确Push内存池!"});
   }
   SegmentPtr back = BufferPool::Take(300);
   EXPECT_EQ(back.Get(), address);

@@ -216,7 +216,9 @@ TEST(Segment2Test, ReadersThatHaveNoWriterReadSegmentsBytes) {
 }
 
 template <typename T>
-concept Writable2 = requires(Segment2& s, T v) { s.Write(v); };
+concept Writable2 = requires(Segment2& s, T v) {
+  s.Write(v);
+};
 static_assert(Writable2<std::int32_t> && Writable2<std::string> && Writable2<Rt::DateTime>);
 static_assert(!Writable2<char> && !Writable2<std::int8_t> && !Writable2<long long>);
 // The twin has no signed-byte, decimal, enumeration or boolean-array writer,

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -97,8 +97,8 @@ TEST(SegmentTest, SingleValuesMatchTheWireEncoding) {
       Case("int64 0", std::int64_t{0}, "00", &Segment::ReadInt64),
       Case("int64 -1", std::int64_t{-1}, "08 FF FF FF FF FF FF FF FF", &Segment::ReadInt64),
       Case("int64 2^40", std::int64_t{1} << 40, "06 00 00 00 00 00 01", &Segment::ReadInt64),
-      Case("uint64 max", std::numeric_limits<std::uint64_t>::max(),
-           "08 FF FF FF FF FF FF FF FF", &Segment::ReadUInt64),
+      Case("uint64 max", std::numeric_limits<std::uint64_t>::max(), "08 FF FF FF FF FF FF FF FF",
+           &Segment::ReadUInt64),
       Case("float 1.0", 1.0f, "04 00 00 80 3F", &Segment::ReadFloat),
       Case("float 0.0", 0.0f, "00", &Segment::ReadSingle),
       Case("float -0.0", -0.0f, "04 00 00 00 80", &Segment::ReadFloat),
@@ -217,7 +217,9 @@ TEST(SegmentTest, CompactWritersTouchOnlyTheirOwnBytes) {
 
 // The writers take exactly their own types: nothing converts silently.
 template <typename T>
-concept Writable = requires(Segment& s, T v) { s.Write(v); };
+concept Writable = requires(Segment& s, T v) {
+  s.Write(v);
+};
 static_assert(Writable<std::int32_t> && Writable<std::int16_t> && Writable<bool>);
 static_assert(Writable<char16_t> && Writable<std::string> && Writable<const char*>);
 static_assert(!Writable<char>, "a char must not pick a width");
@@ -241,11 +243,11 @@ TEST(SegmentTest, ReadersAcceptAnyCountByte) {
     std::int32_t advance;
   } rows[] = {
       // Bytes past the width wrap around onto the low bits.
-      {"int32 count 5", "05 01 02 03 04 05",
-       [](Segment& s) { EXPECT_EQ(s.ReadInt32(), 67305989); }, 6},
+      {"int32 count 5", "05 01 02 03 04 05", [](Segment& s) { EXPECT_EQ(s.ReadInt32(), 67305989); },
+       6},
       {"int16 count 4", "04 01 02 03 04", [](Segment& s) { EXPECT_EQ(s.ReadInt16(), 513); }, 5},
-      {"int16 count 5", "05 01 02 03 04 10",
-       [](Segment& s) { EXPECT_EQ(s.ReadInt16(), 0x0211); }, 6},
+      {"int16 count 5", "05 01 02 03 04 10", [](Segment& s) { EXPECT_EQ(s.ReadInt16(), 0x0211); },
+       6},
       {"int64 count 9", "09 01 00 00 00 00 00 00 00 02",
        [](Segment& s) { EXPECT_EQ(s.ReadInt64(), 3); }, 10},
       {"bool 02 is false", "02", [](Segment& s) { EXPECT_FALSE(s.ReadBoolean()); }, 1},
@@ -329,12 +331,12 @@ TEST(SegmentTest, HostileCountsFailWithoutReadingPastTheBuffer) {
     const char* hex;
     bool asText;  // read as a string record, else as a compact integer
   } rows[] = {
-      {"04 01 02", false},              // 4 bytes claimed, 2 present
-      {"FF 01 02 03", false},           // count byte 255
-      {"04 01 02", true},               // length bytes missing
-      {"02 FF FF 61", true},            // text of 65,535 bytes, 1 present
-      {"04 FF FF FF 7F 61 62", true},   // text of 2 GiB
-      {"04 FF FF FF FF", true},         // length negative as a 32-bit number
+      {"04 01 02", false},             // 4 bytes claimed, 2 present
+      {"FF 01 02 03", false},          // count byte 255
+      {"04 01 02", true},              // length bytes missing
+      {"02 FF FF 61", true},           // text of 65,535 bytes, 1 present
+      {"04 FF FF FF 7F 61 62", true},  // text of 2 GiB
+      {"04 FF FF FF FF", true},        // length negative as a 32-bit number
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.hex);

@@ -51,30 +51,57 @@ TEST(SegmentValuesTest, ArraysAndListsMatchTheWireEncoding) {
     std::function<void(Segment&)> write;
     const char* hex;
   } rows[] = {
-      {"int32 {1, -1}", [](Segment& s) { s.Write(std::vector<std::int32_t>{1, -1}); },
+      {"int32 {1, -1}",
+       [](Segment& s) {
+         s.Write(std::vector<std::int32_t>{1, -1});
+       },
        "01 02 01 01 04 FF FF FF FF"},
-      {"bool {true, false, true}", [](Segment& s) { s.Write(std::vector<bool>{true, false, true}); },
+      {"bool {true, false, true}",
+       [](Segment& s) {
+         s.Write(std::vector<bool>{true, false, true});
+       },
        "01 03 01 00 01"},
-      {"bool via WriteArray", [](Segment& s) { s.WriteArray(std::vector<bool>{true, false, true}); },
+      {"bool via WriteArray",
+       [](Segment& s) {
+         s.WriteArray(std::vector<bool>{true, false, true});
+       },
        "01 03 01 00 01"},
       {"empty bool", [](Segment& s) { s.Write(std::vector<bool>{}); }, "00"},
       {"empty bool via WriteArray", [](Segment& s) { s.WriteArray(std::vector<bool>{}); }, "00"},
-      {"bytes with count", [](Segment& s) { s.Write(std::vector<std::uint8_t>{7, 8}, true); },
+      {"bytes with count",
+       [](Segment& s) {
+         s.Write(std::vector<std::uint8_t>{7, 8}, true);
+       },
        "01 02 07 08"},
-      {"bytes without count", [](Segment& s) { s.Write(std::vector<std::uint8_t>{7, 8}, false); },
+      {"bytes without count",
+       [](Segment& s) {
+         s.Write(std::vector<std::uint8_t>{7, 8}, false);
+       },
        "07 08"},
-      {"sbytes with count", [](Segment& s) { s.Write(std::vector<std::int8_t>{-1, 2}); },
+      {"sbytes with count",
+       [](Segment& s) {
+         s.Write(std::vector<std::int8_t>{-1, 2});
+       },
        "01 02 FF 02"},
       {"text {null, empty, abc}",
-       [](Segment& s) { s.Write(std::vector<std::string>{std::string(), "", "abc"}); },
+       [](Segment& s) {
+         s.Write(std::vector<std::string>{std::string(), "", "abc"});
+       },
        "01 03 00 00 02 03 00 61 62 63"},
       {"double list", [](Segment& s) { s.Write(Rt::List<double>{1.0}); },
        "01 01 08 00 00 00 00 00 00 F0 3F"},
-      {"decimal list", [](Segment& s) { s.Write(Rt::List<Rt::Decimal>{Rt::Decimal{0, 0, 1, 0}}); },
+      {"decimal list",
+       [](Segment& s) {
+         s.Write(Rt::List<Rt::Decimal>{Rt::Decimal{0, 0, 1, 0}});
+       },
        "01 01 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00"},
       {"time span array", [](Segment& s) { s.Write(std::vector<Rt::TimeSpan>{{10'000'000}}); },
        "01 01 03 80 96 98"},
-      {"byte list", [](Segment& s) { s.Write(Rt::List<std::uint8_t>{7, 8}); }, "01 02 07 08"},
+      {"byte list",
+       [](Segment& s) {
+         s.Write(Rt::List<std::uint8_t>{7, 8});
+       },
+       "01 02 07 08"},
       {"int16 list via WriteList", [](Segment& s) { s.WriteList(Rt::List<std::int16_t>{-1}); },
        "01 01 02 FF FF"},
   };
@@ -427,13 +454,14 @@ TEST(SegmentValuesTest, WriteArrayAndWriteListRefuseWhatTheyCannotWrite) {
   };
   const std::string prefix = "错误!基类不能序列化这个类:";
   EXPECT_EQ(cannot([&] { out.s.WriteArray(Rt::Object()); }), prefix);
-  EXPECT_EQ(cannot([&] { out.s.WriteArray(Rt::Object(std::vector<Rt::TimeSpan>{{}})); })
-                .rfind(prefix, 0),
-            0u);
+  EXPECT_EQ(
+      cannot([&] { out.s.WriteArray(Rt::Object(std::vector<Rt::TimeSpan>{{}})); }).rfind(prefix, 0),
+      0u);
   EXPECT_EQ(cannot([&] { out.s.WriteArray(std::vector<Rt::TimeSpan>{}); }).rfind(prefix, 0), 0u);
   EXPECT_EQ(cannot([&] { out.s.WriteArray(Rt::Object(std::int32_t{5})); }).rfind(prefix, 0), 0u);
-  EXPECT_EQ(cannot([&] { out.s.WriteArray(Rt::Object(std::vector<Level>{Level::High})); })
-                .rfind(prefix, 0),
+  EXPECT_EQ(cannot([&] {
+              out.s.WriteArray(Rt::Object(std::vector<Level>{Level::High}));
+            }).rfind(prefix, 0),
             0u);
   EXPECT_EQ(cannot([&] { out.s.WriteList(Rt::Object(Rt::List<Rt::TimeSpan>{})); }),
             prefix + "System.TimeSpan[]");
@@ -467,7 +495,9 @@ TEST(SegmentValuesTest, TypedRuntimeReadersCheckTheAskedType) {
 }
 
 template <typename T>
-concept ArrayWritable = requires(Segment& s, const std::vector<T>& v) { s.Write(v); };
+concept ArrayWritable = requires(Segment& s, const std::vector<T>& v) {
+  s.Write(v);
+};
 static_assert(ArrayWritable<std::int32_t> && ArrayWritable<bool> && ArrayWritable<Rt::Decimal>);
 static_assert(!ArrayWritable<long long> && !ArrayWritable<char> && !ArrayWritable<Level>);
 

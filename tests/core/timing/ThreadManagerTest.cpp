@@ -7,23 +7,23 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
+#include "core/helpers/internal/ConfigReset.h"
+#include "core/log/NDebug.h"
+#include "core/support/LogRecorder.h"
+#include "core/support/TempFolder.h"
+#include "core/support/WaitUntil.h"
 #include "core/timing/EventManager.h"
 #include "core/timing/EventSystem.h"
-#include "core/log/NDebug.h"
 #include "core/timing/PlayerLoopRunner.h"
-#include "core/helpers/internal/ConfigReset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
 #include "platform/runtime/NamedThread.h"
-#include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
-#include "core/support/WaitUntil.h"
 
 namespace Net::System {
 
@@ -46,7 +46,8 @@ using VentorEngine::PlayerLoop;
 
 template <typename Condition>
 bool WaitFor(Condition done) {
-  return Net::Test::WaitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+  return Net::Test::WaitUntil(done,
+                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
 class ThreadManagerTest : public ::testing::Test {
@@ -117,7 +118,8 @@ TEST_F(ThreadManagerTest, TheProcessExitsCleanlyWithTheEventThreadRunning) {
         EngineHost::Start();
         // Work on the pool while the process goes down.
         static std::atomic<int> runs{0};
-        ThreadManager::Invoke("busy", 0, [] { return ++runs > 0; }, true);
+        ThreadManager::Invoke(
+            "busy", 0, [] { return ++runs > 0; }, true);
         if (!WaitFor([] { return runs >= 3; })) std::exit(2);
         std::exit(0);
       },
@@ -186,7 +188,8 @@ TEST_F(ThreadManagerTest, AFailedStepIsLoggedAndTheLoopGoesOn) {
 
 TEST_F(ThreadManagerTest, StopWithoutAnEventThreadLeavesTheEventsAlone) {
   ThreadManager::Stop();
-  int id = ThreadManager::Invoke("waiting", 60.0f, [] { return true; }, true);
+  int id = ThreadManager::Invoke(
+      "waiting", 60.0f, [] { return true; }, true);
   auto event = ThreadManager::Event().GetEvent(id);
   event->complete = false;
   ThreadManager::Stop();
@@ -206,14 +209,14 @@ TEST_F(ThreadManagerTest, InvokeFormsForwardToTheScheduler) {
     std::uint64_t due;
   };
   const Case cases[] = {
-      {"named milliseconds", ThreadManager::Invoke("CheckOnLinePlayers", 600000, [] { return true; }),
+      {"named milliseconds",
+       ThreadManager::Invoke("CheckOnLinePlayers", 600000, [] { return true; }),
        "CheckOnLinePlayers", 600000, clock + 600000},
       {"named every pass", ThreadManager::Invoke("SyncVarHandler", [] { return true; }),
        "SyncVarHandler", 0, clock},
       {"named seconds", ThreadManager::Invoke("NetworkFlowHandler", 1.0f, [] { return true; }),
        "NetworkFlowHandler", 1000, clock + 1000},
-      {"unnamed seconds", ThreadManager::Invoke(2.0f, [] { return true; }), "", 2000,
-       clock + 2000},
+      {"unnamed seconds", ThreadManager::Invoke(2.0f, [] { return true; }), "", 2000, clock + 2000},
       {"unnamed every pass", ThreadManager::Invoke([] { return true; }), "", 0, clock},
   };
   for (const auto& c : cases) {

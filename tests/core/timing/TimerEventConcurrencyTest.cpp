@@ -26,11 +26,15 @@ TEST(TimerEventConcurrencyTest, AddingAndRemovingWhileTheDriverRuns) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) {
-        timer.AddEvent(0.0f, [&] { ++oneShots; }, (i % 4) == 0);
-        int endless = timer.AddEvent("endless", 0, [&] {
-          ++asyncRuns;
-          return true;
-        }, (i + t) % 2 == 0);
+        timer.AddEvent(
+            0.0f, [&] { ++oneShots; }, (i % 4) == 0);
+        int endless = timer.AddEvent(
+            "endless", 0,
+            [&] {
+              ++asyncRuns;
+              return true;
+            },
+            (i + t) % 2 == 0);
         if (auto event = timer.GetEvent(endless)) event->timeMax = 2;
         timer.RemoveEvent(endless);
         if (i % 100 == 0) timer.ResetTimeInterval(endless, 1);

@@ -66,16 +66,19 @@ TEST(TimerEventTest, CountedEventsRunTheirCount) {
     int expectedRuns;  // over 10 passes of 100 ms
     bool listedAfter;
   };
-  const Case cases[] = {{3, 3, false}, {1, 1, false}, {0, 1, false},
-                        {-2, 1, false}, {-1, 10, true}};
+  const Case cases[] = {
+      {3, 3, false}, {1, 1, false}, {0, 1, false}, {-2, 1, false}, {-1, 10, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.invokeNum);
     TimerEvent timer;
     std::vector<std::uint64_t> runsAt;
-    timer.AddEvent(0.1f, c.invokeNum, [&](const Net::Rt::Object& o) {
-      EXPECT_EQ(o.As<int>(), 9);
-      runsAt.push_back(timer.time);
-    }, Net::Rt::Object(9));
+    timer.AddEvent(
+        0.1f, c.invokeNum,
+        [&](const Net::Rt::Object& o) {
+          EXPECT_EQ(o.As<int>(), 9);
+          runsAt.push_back(timer.time);
+        },
+        Net::Rt::Object(9));
     for (int i = 0; i < 10; ++i) timer.UpdateEvent(100);
     EXPECT_EQ(static_cast<int>(runsAt.size()), c.expectedRuns);
     for (size_t i = 0; i < runsAt.size(); ++i) EXPECT_EQ(runsAt[i], 100 * (i + 1));
@@ -104,10 +107,13 @@ TEST(TimerEventTest, PredicateRepeatsWhileTrueAndEndsAtTheFirstFalse) {
 TEST(TimerEventTest, ObjectPredicateGetsItsArgument) {
   TimerEvent timer;
   std::string seen;
-  timer.AddEvent(0.0f, [&](const Net::Rt::Object& o) {
-    seen += o.As<std::string>();
-    return seen.size() < 2;
-  }, Net::Rt::Object(std::string("x")));
+  timer.AddEvent(
+      0.0f,
+      [&](const Net::Rt::Object& o) {
+        seen += o.As<std::string>();
+        return seen.size() < 2;
+      },
+      Net::Rt::Object(std::string("x")));
   for (int i = 0; i < 5; ++i) timer.UpdateEvent(0);
   EXPECT_EQ(seen, "xx");
   EXPECT_EQ(timer.Count(), 0);
@@ -150,8 +156,7 @@ TEST(TimerEventTest, FloatDueTimesLandOnACoarserGridPast2To24Milliseconds) {
   // 2^24 + 1 is not a single-precision value: the sum rounds to 2^24.
   EXPECT_EQ(timer.GetEvent(timer.AddEvent(0.0f, [] {}))->time, 1u << 24);
   // The millisecond form stays exact.
-  EXPECT_EQ(timer.GetEvent(timer.AddEvent("exact", 0, [] { return true; }))->time,
-            (1u << 24) + 1);
+  EXPECT_EQ(timer.GetEvent(timer.AddEvent("exact", 0, [] { return true; }))->time, (1u << 24) + 1);
 }
 
 TEST(TimerEventTest, ResetTimeIntervalMovesTheNextRun) {
@@ -295,12 +300,15 @@ TEST(TimerEventTest, AsyncEventIsNotQueuedAgainWhileItsRunIsGoing) {
   std::atomic<int> started{0};
   std::atomic<bool> onPool{false};
   const auto self = std::this_thread::get_id();
-  int id = timer.AddEvent("async", 0, [&] {
-    onPool = std::this_thread::get_id() != self;
-    ++started;
-    gate.Wait();
-    return started < 2;
-  }, true);
+  int id = timer.AddEvent(
+      "async", 0,
+      [&] {
+        onPool = std::this_thread::get_id() != self;
+        ++started;
+        gate.Wait();
+        return started < 2;
+      },
+      true);
   ASSERT_TRUE(PassUntil(timer, [&] { return started == 1; }));
   for (int i = 0; i < 50; ++i) timer.UpdateEvent(1);
   EXPECT_EQ(started, 1);
@@ -314,7 +322,8 @@ TEST(TimerEventTest, AsyncEventIsNotQueuedAgainWhileItsRunIsGoing) {
 TEST(TimerEventTest, AsyncCountedEventRunsItsCount) {
   TimerEvent timer;
   std::atomic<int> runs{0};
-  timer.AddEvent(0.0f, 2, [&](const Net::Rt::Object&) { ++runs; }, {}, true);
+  timer.AddEvent(
+      0.0f, 2, [&](const Net::Rt::Object&) { ++runs; }, {}, true);
   ASSERT_TRUE(PassUntil(timer, [&] { return timer.Count() == 0; }));
   EXPECT_EQ(runs, 2);
 }
@@ -323,9 +332,12 @@ TEST(TimerEventTest, FailingPoolRunIsLoggedAndRetried) {
   LogRecorder recorder;
   TimerEvent timer;
   std::atomic<int> runs{0};
-  timer.AddEvent(0.0f, [&] {
-    if (++runs == 1) throw std::runtime_error("pool failed");
-  }, true);
+  timer.AddEvent(
+      0.0f,
+      [&] {
+        if (++runs == 1) throw std::runtime_error("pool failed");
+      },
+      true);
   ASSERT_TRUE(PassUntil(timer, [&] { return timer.Count() == 0; }));
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(recorder.CountStartingWith("计时器异常:"), 1);
@@ -335,11 +347,14 @@ TEST(TimerEventTest, ResetEventsLetsARunningAsyncEventBeQueuedAgain) {
   TimerEvent timer;
   Gate gate;
   std::atomic<int> started{0};
-  timer.AddEvent("async", 0, [&] {
-    ++started;
-    gate.Wait();
-    return true;
-  }, true);
+  timer.AddEvent(
+      "async", 0,
+      [&] {
+        ++started;
+        gate.Wait();
+        return true;
+      },
+      true);
   ASSERT_TRUE(PassUntil(timer, [&] { return started == 1; }));
   timer.ResetEvents();
   ASSERT_TRUE(PassUntil(timer, [&] { return started == 2; }));

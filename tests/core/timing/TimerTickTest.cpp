@@ -31,9 +31,9 @@ TEST(TimerTickTest, AnswersWhetherAFrameIsDue) {
   const Step steps[] = {
       {1000, true, 1},   // frame 0 at once
       {1100, false, 1},  // ahead of pace
-      {1250, true, 2},  {1499, false, 2}, {1500, true, 3}, {1750, true, 4},
-      {1900, false, 4},  // four frames already: wait for the second to end
-      {2000, true, 0},   // a new second counts as a frame of its own
+      {1250, true, 2},  {1499, false, 2}, {1500, true, 3},
+      {1750, true, 4},  {1900, false, 4},  // four frames already: wait for the second to end
+      {2000, true, 0},                     // a new second counts as a frame of its own
       {2000, true, 1},
   };
   TimerTick tick(1000);

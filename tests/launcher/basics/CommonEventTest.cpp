@@ -24,8 +24,10 @@ void FreeHandler(const Net::Rt::Object& data) { g_free->push_back(data.As<int>()
 TEST(CommonEventTest, DispatchCallsHandlersInOrderWithTheUserData) {
   CommonEvent bus;
   std::vector<std::string> seen;
-  bus.AddEventListener("e", [&](const Net::Rt::Object& d) { seen.push_back("a" + d.As<std::string>()); });
-  bus.AddEventListener("e", [&](const Net::Rt::Object& d) { seen.push_back("b" + d.As<std::string>()); });
+  bus.AddEventListener(
+      "e", [&](const Net::Rt::Object& d) { seen.push_back("a" + d.As<std::string>()); });
+  bus.AddEventListener(
+      "e", [&](const Net::Rt::Object& d) { seen.push_back("b" + d.As<std::string>()); });
   bus.AddEventListener("other", [&](const Net::Rt::Object&) { seen.push_back("other"); });
   bus.Dispatch("e", std::string("1"));
   bus.Dispatch("missing");
@@ -151,7 +153,9 @@ TEST(CommonEventTest, NullHandlersAreSkipped) {
 }
 
 enum class Color : std::uint32_t { Red = 0, Green = 1 };
-std::string_view EnumName(Color c) { return c == Color::Red ? "Red" : c == Color::Green ? "Green" : ""; }
+std::string_view EnumName(Color c) {
+  return c == Color::Red ? "Red" : c == Color::Green ? "Green" : "";
+}
 
 struct Keyed {
   int id;

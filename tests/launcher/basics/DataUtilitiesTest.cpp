@@ -38,7 +38,8 @@ TEST(ZlibHelperTest, BytesAndStringsRoundTrip) {
   Bytes data(10000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 251);
   EXPECT_EQ(ZlibHelper::DeCompressBytes(ZlibHelper::CompressBytes(data, 6)), data);
-  for (const std::string& text : std::vector<std::string>{"", "hello", "资源版本 1.0.3 — ünïcode", std::string(5000, 'z')}) {
+  for (const std::string& text :
+       std::vector<std::string>{"", "hello", "资源版本 1.0.3 — ünïcode", std::string(5000, 'z')}) {
     SCOPED_TRACE(text.substr(0, 20));
     const std::string packed = ZlibHelper::CompressString(text, 9);
     EXPECT_EQ(ZlibHelper::DecompressString(packed), text);
@@ -97,7 +98,11 @@ TEST_F(IOUtilTest, TextAndBytesOfMissingAndPresentFiles) {
   const Case cases[] = {
       {"plain", "a\nb", "a\nb"},
       {"utf-8 mark", "\xEF\xBB\xBFok", "ok"},
-      {"utf-16 le", std::string("\xFF\xFE" "h\0\xE9\0", 6), "hé"},
+      {"utf-16 le",
+       std::string("\xFF\xFE"
+                   "h\0\xE9\0",
+                   6),
+       "hé"},
       {"utf-16 be", std::string("\xFE\xFF\0h\0\xE9", 6), "hé"},
       {"invalid", "x\xFFy", "x\xEF\xBF\xBDy"},
   };

@@ -46,8 +46,9 @@ TEST(JsonHelperTest, ExcludedMembersAreLeftOutAtEveryDepth) {
   EXPECT_EQ(json,
             "[\n  {\n    \"AssetBundleName\": \"a\",\n    \"IsFirstData\": false\n  },\n"
             "  {\n    \"AssetBundleName\": \"b\",\n    \"IsFirstData\": true\n  }\n]");
-  EXPECT_EQ(JsonHelper::ToJson(Entry{"n", "m", 3, false}, {"md5"}).find("\"MD5\"") != std::string::npos,
-            true);  // case-sensitive
+  EXPECT_EQ(
+      JsonHelper::ToJson(Entry{"n", "m", 3, false}, {"md5"}).find("\"MD5\"") != std::string::npos,
+      true);  // case-sensitive
 }
 
 TEST(JsonHelperTest, ToObjectReadsBackAndNullTextGivesTheDefault) {
@@ -107,16 +108,19 @@ TEST(JsonHelperTest, DatesAreWrittenAndReadInTheFixedForm) {
   const auto date = Net::Rt::DateTime::Create(2024, 2, 29, 7, 5, 9);
   const std::map<std::string, Net::Rt::DateTime> dated{{"at", date}};
   EXPECT_EQ(JsonHelper::ToJson(dated), "{\n  \"at\": \"2024-02-29 07:05:09\"\n}");
-  EXPECT_EQ((JsonHelper::ToObject<std::map<std::string, Net::Rt::DateTime>>(JsonHelper::ToJson(dated))),
-            dated);
-  for (const char* bad : {"\"2024-02-30 00:00:00\"", "\"2024-02-29T07:05:09\"", "\"2024-2-9 7:5:9\""}) {
+  EXPECT_EQ(
+      (JsonHelper::ToObject<std::map<std::string, Net::Rt::DateTime>>(JsonHelper::ToJson(dated))),
+      dated);
+  for (const char* bad :
+       {"\"2024-02-30 00:00:00\"", "\"2024-02-29T07:05:09\"", "\"2024-2-9 7:5:9\""}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(JsonHelper::ToObject<Net::Rt::DateTime>(bad), Net::Rt::SerializationException);
   }
 }
 
 TEST(JsonHelperTest, ToTableReadsRowsOfPlainColumns) {
-  const auto table = JsonHelper::ToTable("[{\"id\": 1, \"name\": \"a\"}, {\"id\": 2, \"name\": null}]");
+  const auto table =
+      JsonHelper::ToTable("[{\"id\": 1, \"name\": \"a\"}, {\"id\": 2, \"name\": null}]");
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[1]["id"], 2);
   EXPECT_TRUE(JsonHelper::ToTable("").is_null());

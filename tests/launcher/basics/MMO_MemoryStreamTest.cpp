@@ -26,11 +26,17 @@ TEST(MMO_MemoryStreamTest, WritesLittleEndianBytes) {
       {"ushort", [](MMO_MemoryStream& s) { s.WriteUShort(0x1234); }, {0x34, 0x12}},
       {"uint", [](MMO_MemoryStream& s) { s.WriteUInt(0xA1B2C3D4u); }, {0xD4, 0xC3, 0xB2, 0xA1}},
       {"long", [](MMO_MemoryStream& s) { s.WriteLong(-1); }, Bytes(8, 0xFF)},
-      {"ulong", [](MMO_MemoryStream& s) { s.WriteULong(0x0102030405060708ull); },
+      {"ulong",
+       [](MMO_MemoryStream& s) { s.WriteULong(0x0102030405060708ull); },
        {8, 7, 6, 5, 4, 3, 2, 1}},
       {"float", [](MMO_MemoryStream& s) { s.WriteFloat(1.0f); }, {0, 0, 0x80, 0x3F}},
       {"double", [](MMO_MemoryStream& s) { s.WriteDouble(-2.0); }, {0, 0, 0, 0, 0, 0, 0, 0xC0}},
-      {"bools", [](MMO_MemoryStream& s) { s.WriteBool(true); s.WriteBool(false); }, {1, 0}},
+      {"bools",
+       [](MMO_MemoryStream& s) {
+         s.WriteBool(true);
+         s.WriteBool(false);
+       },
+       {1, 0}},
       {"empty text", [](MMO_MemoryStream& s) { s.WriteUTF8String(""); }, {0, 0}},
       {"text", [](MMO_MemoryStream& s) { s.WriteUTF8String("é1"); }, {3, 0, 0xC3, 0xA9, '1'}},
   };

@@ -27,11 +27,10 @@ TEST(MainEntryTest, LogLineCarriesCategoryAndFormatsOnlyWithArguments) {
   MainEntry::Log(Category::Framework, 42);
   MainEntry::Log(static_cast<Category>(7), "x");
   EXPECT_EQ(capture.Texts(LogType::Log),
-            (std::vector<std::string>{"pelmoLog==Resource==OnInitCDNAssetBundleInfo",
-                                      "pelmoLog==Resource==删除旧资源=>[\"a\"]",
-                                      "pelmoLog==Resource==删除旧资源=>{0}",
-                                      "pelmoLog==Procedure==named", "pelmoLog==Framework==42",
-                                      "pelmoLog==7==x"}));
+            (std::vector<std::string>{
+                "pelmoLog==Resource==OnInitCDNAssetBundleInfo",
+                "pelmoLog==Resource==删除旧资源=>[\"a\"]", "pelmoLog==Resource==删除旧资源=>{0}",
+                "pelmoLog==Procedure==named", "pelmoLog==Framework==42", "pelmoLog==7==x"}));
 }
 
 TEST(MainEntryTest, LogLevelsReachTheEngineLogAtTheirLevel) {
@@ -55,10 +54,10 @@ TEST(MainEntryTest, MalformedFormatOrMissingArgumentNeverThrows) {
     const char* expected;
   };
   const Case cases[] = {
-      {"need {1}", "pelmoLog==Framework==need {1}"},   // argument 1 is missing
-      {"open {0", "pelmoLog==Framework==open {0"},     // unclosed placeholder
-      {"}{0}", "pelmoLog==Framework==}{0}"},           // stray closing brace
-      {"{{{0}}}", "pelmoLog==Framework=={v}"},         // escaped braces
+      {"need {1}", "pelmoLog==Framework==need {1}"},  // argument 1 is missing
+      {"open {0", "pelmoLog==Framework==open {0"},    // unclosed placeholder
+      {"}{0}", "pelmoLog==Framework==}{0}"},          // stray closing brace
+      {"{{{0}}}", "pelmoLog==Framework=={v}"},        // escaped braces
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);

@@ -19,7 +19,8 @@ using VentorEngine::LogType;
 ParamsSettings Sample() {
   ParamsSettings s;
   s.GeneralParams = {{"Pool_MaxCount", 7}, {"pool_maxcount", 8}, {"Other", 9}};
-  s.GradeParams = {{"Http_Retry", 1, 2, 3}, {"HTTP_RETRY", 10, 20, 30}, {"Download_FlushSize", 4, 5, 6}};
+  s.GradeParams = {
+      {"Http_Retry", 1, 2, 3}, {"HTTP_RETRY", 10, 20, 30}, {"Download_FlushSize", 4, 5, 6}};
   return s;
 }
 
@@ -32,9 +33,9 @@ TEST(ParamsSettingsTest, GradeLookupIgnoresCaseTakesFirstMatchAndGradesValues) {
   };
   const Case cases[] = {
       {"Http_Retry", Grade::Low, 1},
-      {"http_retry", Grade::Middle, 2},      // differs only in letter case
-      {"HTTP_RETRY", Grade::High, 3},        // the first of two equal keys counts
-      {"Download_FlushSize", static_cast<Grade>(3), 4},   // out of range reads LowValue
+      {"http_retry", Grade::Middle, 2},                  // differs only in letter case
+      {"HTTP_RETRY", Grade::High, 3},                    // the first of two equal keys counts
+      {"Download_FlushSize", static_cast<Grade>(3), 4},  // out of range reads LowValue
       {"Download_FlushSize", static_cast<Grade>(-1), 4},
   };
   for (const Case& c : cases) {
@@ -59,10 +60,11 @@ TEST(ParamsSettingsTest, MissingKeyLogsFrameworkErrorAndReadsZero) {
   EXPECT_EQ(s.GetGradeParamData("Http_Retry_", Grade::High), 0);
   // A general lookup does not see grade settings and the other way round.
   EXPECT_EQ(s.GetGradeParamData("Http_Retry"), 0);
-  EXPECT_EQ(capture.Texts(LogType::Error),
-            (std::vector<std::string>{"pelmoLog==Framework==GetGradeParamData Fail key=Nope",
-                                      "pelmoLog==Framework==GetGradeParamData Fail key=Http_Retry_",
-                                      "pelmoLog==Framework==GetGradeParamData Fail key=Http_Retry"}));
+  EXPECT_EQ(
+      capture.Texts(LogType::Error),
+      (std::vector<std::string>{"pelmoLog==Framework==GetGradeParamData Fail key=Nope",
+                                "pelmoLog==Framework==GetGradeParamData Fail key=Http_Retry_",
+                                "pelmoLog==Framework==GetGradeParamData Fail key=Http_Retry"}));
 }
 
 TEST(ParamsSettingsTest, NonAsciiKeysCompareIgnoringCase) {
@@ -126,12 +128,12 @@ TEST_F(ParamsSettingsFileTest, AbsentFileGivesDefaults) {
 
 TEST_F(ParamsSettingsFileTest, MalformedFileIsAFormatError) {
   const char* bad[] = {
-      "{",                                                   // not JSON
-      "[]",                                                  // not an object
-      "{\"IsTest\": 1}",                                     // wrong type
-      "{\"GradeParams\": {}}",                               // not an array
+      "{",                                                                // not JSON
+      "[]",                                                               // not an object
+      "{\"IsTest\": 1}",                                                  // wrong type
+      "{\"GradeParams\": {}}",                                            // not an array
       "{\"GradeParams\": [{\"Key\": \"a\", \"LowValue\": 4294967296}]}",  // beyond int32
-      "{\"GeneralParams\": [3]}",                            // entry not an object
+      "{\"GeneralParams\": [3]}",                                         // entry not an object
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

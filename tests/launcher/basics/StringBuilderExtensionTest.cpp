@@ -33,7 +33,9 @@ TEST(StringBuilderExtensionTest, AppendFormatNoGCReplacesPlaceholdersInOrder) {
       {"other values as text", "{0} {1} {2}", {true, std::int64_t{-5}, 'c'}, "True -5 c"},
       {"format specs are not placeholders", "{0:f0}%", {3}, "{0:f0}%"},
       {"no arguments", "{0}", {}, "{0}"},
-      {"boxed values", "{0} {1} {2}", {Net::Rt::Object(2.9), Net::Rt::Object(), Net::Rt::Object(std::string("s"))},
+      {"boxed values",
+       "{0} {1} {2}",
+       {Net::Rt::Object(2.9), Net::Rt::Object(), Net::Rt::Object(std::string("s"))},
        "2 {1} s"},
   };
   for (const Case& c : cases) {
@@ -93,7 +95,8 @@ TEST(StringBuilderExtensionTest, InsertNoGCMovesTheTailThroughTheSharedBuffer) {
   const std::size_t before = X::BufferCharArrayLength();
   StringBuilder big(std::u16string(before + 1, u'a'));
   X::InsertNoGC(&big, u'b', 0);
-  EXPECT_EQ(X::BufferCharArrayLength(), std::max<std::size_t>(std::min<std::size_t>(2 * before, 1024), before + 2));
+  EXPECT_EQ(X::BufferCharArrayLength(),
+            std::max<std::size_t>(std::min<std::size_t>(2 * before, 1024), before + 2));
   StringBuilder huge(std::u16string(5000, u'a'));
   X::InsertNoGC(&huge, "bc", 10);
   EXPECT_EQ(X::BufferCharArrayLength(), 4992u);
@@ -124,9 +127,8 @@ TEST(StringBuilderExtensionTest, SearchesFindFirstAndLast) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {"hello", 0, false, 7}, {"hello", 0, true, 0}, {"HELLO", 1, true, 7},
-      {"lo", 4, false, 10},   {"xyz", 0, false, -1}, {"", 3, false, 3},
-      {"o", 12, false, -1},   {"o", 40, false, -1},
+      {"hello", 0, false, 7}, {"hello", 0, true, 0}, {"HELLO", 1, true, 7}, {"lo", 4, false, 10},
+      {"xyz", 0, false, -1},  {"", 3, false, 3},     {"o", 12, false, -1},  {"o", 40, false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.needle << " from " << c.start);
@@ -152,11 +154,9 @@ TEST(StringBuilderExtensionTest, ReplaceNoGCGoesOnAfterTheInsertedText) {
     const char* result;
   };
   const Case cases[] = {
-      {"a.b.c", ".", "/", "a/b/c"},
-      {"aa", "a", "aa", "aaaa"},  // the search goes on after the inserted text
-      {"xyx", "x", "", "y"},
-      {"abc", "", "z", "abc"},
-      {"", "a", "b", ""},
+      {"a.b.c", ".", "/", "a/b/c"}, {"aa", "a", "aa", "aaaa"},  // the search goes on after the
+                                                                // inserted text
+      {"xyx", "x", "", "y"},        {"abc", "", "z", "abc"},   {"", "a", "b", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -196,7 +196,7 @@ TEST(StringBuilderExtensionTest, SliceFormats) {
   const int outBefore = StringHelper::sbnum();
   X::AppendFormat3StringSlice(&sb, "|{0}{1}{2}", parts[0], parts[1], parts[2]);
   EXPECT_EQ(sb.ToString(), "three-one-two|onetwothree");  // appended, not cleared
-  EXPECT_EQ(StringHelper::sbnum(), outBefore);  // the scratch builder went back
+  EXPECT_EQ(StringHelper::sbnum(), outBefore);            // the scratch builder went back
 }
 
 TEST(StringHelperTest, PoolReusesOldestAndDropsBeyondAHundred) {

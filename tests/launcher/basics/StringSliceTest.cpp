@@ -25,7 +25,7 @@ TEST(StringSliceTest, SplitKeepsEmptyPartsButNoEmptyLastOne) {
   const Case cases[] = {
       {"a,b,,c,", 100, false, {"a", "b", "", "c"}},
       {"a,b,c", 2, false, {"a", "b,c"}},
-      {"a,b,c", 1, false, {"a", "b,c"}},   // max 2 or less stops after the first part
+      {"a,b,c", 1, false, {"a", "b,c"}},  // max 2 or less stops after the first part
       {"a,b,c", 0, false, {"a", "b,c"}},
       {"a,b,c", 0, true, {"a", "b", "c"}},  // the pooled form: 0 means no limit
       {"a,b,c", -3, true, {"a", "b", "c"}},
@@ -68,17 +68,11 @@ TEST(StringSliceTest, NumberParsingReadsBackFromThePoint) {
     double asDouble;
   };
   const Case cases[] = {
-      {"x-12.75", -12, 0, -12.75},
-      {"12a", 0, 0, 0},  // the character before the point (the end) is not a digit
-      {"-3.25", -3, 0, -3.25},
-      {"42", 42, 42, 42},
-      {"abc7", 7, 7, 7},
-      {"7.9", 7, 7, 7.9},
-      {"0.5x", 0, 0, 0.5},
-      {".5", 0, 0, 0.5},
-      {"-.5", 0, 0, -0.5},
-      {"1.2.3", 1, 1, 1.2},
-      {"", 0, 0, 0},
+      {"x-12.75", -12, 0, -12.75}, {"12a", 0, 0, 0},  // the character before the point (the end) is
+                                                      // not a digit
+      {"-3.25", -3, 0, -3.25},     {"42", 42, 42, 42},   {"abc7", 7, 7, 7},
+      {"7.9", 7, 7, 7.9},          {"0.5x", 0, 0, 0.5},  {".5", 0, 0, 0.5},
+      {"-.5", 0, 0, -0.5},         {"1.2.3", 1, 1, 1.2}, {"", 0, 0, 0},
       {"000123", 123, 123, 123},
   };
   for (const Case& c : cases) {

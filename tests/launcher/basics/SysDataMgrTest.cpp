@@ -62,7 +62,8 @@ TEST_F(SysDataMgrTest, ChannelConfigurationDefaultsAndCachedAddress) {
   const auto config = data.CurrChannelConfig();
   EXPECT_EQ(config->ChannelId, 146);
   EXPECT_EQ(config->ServerTime, 0);
-  EXPECT_EQ(config->RealSourceUrl(), std::string(ChannelConfigEntity::kDefaultSourceUrl) + "1.0.0/Android/");
+  EXPECT_EQ(config->RealSourceUrl(),
+            std::string(ChannelConfigEntity::kDefaultSourceUrl) + "1.0.0/Android/");
   // Built once: later changes do not show until the cache is rebuilt.
   config->SourceUrl = "http://other:81/";
   config->SourceVersion = "2.0.0";
@@ -78,7 +79,8 @@ TEST_F(SysDataMgrTest, SettingsInTheHubPointTheChannelAtTheirServer) {
   settings->SourceUrl = "http://127.0.0.1:9000/";
   settings->SourceVersion = "3.1.4";
   Main::MainEntry::ParamsSettings(settings);
-  EXPECT_EQ(SysDataMgr().CurrChannelConfig()->RealSourceUrl(), "http://127.0.0.1:9000/3.1.4/Android/");
+  EXPECT_EQ(SysDataMgr().CurrChannelConfig()->RealSourceUrl(),
+            "http://127.0.0.1:9000/3.1.4/Android/");
   settings->SourceUrl.clear();  // empty keeps the default
   EXPECT_EQ(SysDataMgr().CurrChannelConfig()->SourceUrl, ChannelConfigEntity::kDefaultSourceUrl);
 }

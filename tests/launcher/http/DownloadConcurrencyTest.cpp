@@ -29,7 +29,8 @@ TEST(DownloadConcurrencyTest, ABatchWithResumesAndACorruptAnswerHandsOverCleanly
     harness.AddPackage(names.back(), contents.back());
   }
   server.SetFault(DownloadHarness::ServedPath("c1.bin"), PathFault{.cutAfter = 70000});
-  server.SetFault(DownloadHarness::ServedPath("c2.bin"), PathFault{.corruptAt = 5, .corruptTimes = 1});
+  server.SetFault(DownloadHarness::ServedPath("c2.bin"),
+                  PathFault{.corruptAt = 5, .corruptTimes = 1});
   harness.Manager().DownloadRoutineCount(3);
   harness.Manager().FlushSize(0);
   int completed = 0;

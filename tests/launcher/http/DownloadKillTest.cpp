@@ -44,8 +44,9 @@ TEST(DownloadKillTest, AProcessKilledMidDownloadIsResumedFromItsWorkFile) {
   const std::string served = DownloadHarness::ServedPath(name);
   server.SetFault(served, PathFault{.throttleBytesPerSecond = 2 << 20});
 
-  const pid_t child = Spawn({LAUNCHER_DOWNLOAD_CHILD, server.BaseUrl(), harness.Persistent().string(),
-                             name, entry->MD5, std::to_string(entry->Size)});
+  const pid_t child =
+      Spawn({LAUNCHER_DOWNLOAD_CHILD, server.BaseUrl(), harness.Persistent().string(), name,
+             entry->MD5, std::to_string(entry->Size)});
   ASSERT_GT(child, 0);
   const fs::path work = harness.WorkFile(name);
   const bool midway = server.WaitFor(

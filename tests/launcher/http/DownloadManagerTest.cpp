@@ -38,7 +38,8 @@ class DownloadManagerTest : public ::testing::Test {
  protected:
   TempFolder folder_{"dl"};
   TestHttpServer server_{folder_.Path() / "www"};
-  DownloadHarness harness_{server_.BaseUrl(), folder_.Path() / "www", folder_.Path() / "persistent"};
+  DownloadHarness harness_{server_.BaseUrl(), folder_.Path() / "www",
+                           folder_.Path() / "persistent"};
 
   struct Single {
     int completed = 0;
@@ -106,9 +107,9 @@ TEST_F(DownloadManagerTest, ACutTransferResumesWithARangeFromTheWorkFilesLength)
   EXPECT_EQ(s.completed, 1);
   EXPECT_EQ(Ranges("p.bin"), (std::vector<std::string>{"", "bytes=150000-"}));
   EXPECT_EQ(ReadFile(harness_.Target("p.bin")), content);
-  EXPECT_TRUE(capture.Contains(
-      LogType::Log, "pelmoLog==Resource==下载文件URL " + server_.Url("1.0.0/Android/p.bin") +
-                        " 出错, 正在进行重试, 当前重试次数1"));
+  EXPECT_TRUE(capture.Contains(LogType::Log, "pelmoLog==Resource==下载文件URL " +
+                                                 server_.Url("1.0.0/Android/p.bin") +
+                                                 " 出错, 正在进行重试, 当前重试次数1"));
   // Progress restarts with the resumed response.
   EXPECT_EQ(s.progress.back(), content.size() - 150000);
 }
@@ -125,7 +126,9 @@ TEST_F(DownloadManagerTest, ALeftoverWorkFileIsResumedOnlyForTheSameVersion) {
       {"another version's MD5: fetched whole", "0123456789ABCDEF0123456789ABCDEF", 120000, {""}},
       {"no preference: fetched whole", "", 120000, {""}},
       {"longer than the package: fetched whole", "same", 250000, {""}},
-      {"complete but not renamed: the 416 is checked and finished", "same", 200000,
+      {"complete but not renamed: the 416 is checked and finished",
+       "same",
+       200000,
        {"bytes=200000-"}},
   };
   for (const auto& c : cases) {
@@ -133,8 +136,9 @@ TEST_F(DownloadManagerTest, ALeftoverWorkFileIsResumedOnlyForTheSameVersion) {
     server_.ResetLog();
     PlayerPrefs::DeleteAll();
     auto entry = harness_.AddPackage("r.bin", content, /*upper=*/true);
-    std::string prefix = c.workLength <= content.size() ? content.substr(0, c.workLength)
-                                                        : content + std::string(c.workLength - content.size(), 'x');
+    std::string prefix = c.workLength <= content.size()
+                             ? content.substr(0, c.workLength)
+                             : content + std::string(c.workLength - content.size(), 'x');
     fs::create_directories(harness_.Persistent());
     std::ofstream(harness_.WorkFile("r.bin"), std::ios::binary | std::ios::trunc) << prefix;
     if (std::string(c.preference) == "same") {
@@ -165,7 +169,8 @@ TEST_F(DownloadManagerTest, ServersThatMisanswerARangeNeverCorruptThePackage) {
       // A 200 to a Range request: the work file starts over with it.
       {"range ignored", PathFault{.cutAfter = 100000, .ignoreRange = true}, {"", "bytes=100000-"}},
       // A 206 from the wrong offset: the package is fetched whole again.
-      {"range from zero", PathFault{.cutAfter = 100000, .rangeFromZero = true},
+      {"range from zero",
+       PathFault{.cutAfter = 100000, .rangeFromZero = true},
        {"", "bytes=100000-", ""}},
       // A flipped byte fails the MD5: the work file goes, the retry fetches all.
       {"corrupted once", PathFault{.corruptAt = 12345, .corruptTimes = 1}, {"", ""}},
@@ -199,7 +204,8 @@ TEST_F(DownloadManagerTest, RetriesRunOutAfterRetryPlusOneRequestsWithOneErrorLi
   EXPECT_EQ(server_.CountFor(DownloadHarness::ServedPath("down.bin")), 3);
   const auto errors = capture.Texts(LogType::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "pelmoLog==Resource==下载失败, URL " + server_.Url("1.0.0/Android/down.bin") +
+  EXPECT_EQ(errors[0], "pelmoLog==Resource==下载失败, URL " +
+                           server_.Url("1.0.0/Android/down.bin") +
                            " Error= HTTP/1.1 503 Service Unavailable");
   EXPECT_FALSE(fs::exists(harness_.Target("down.bin")));
   EXPECT_EQ(harness_.Manager().SingleCount(), 0);
@@ -247,7 +253,8 @@ TEST_F(DownloadManagerTest, UnknownOrUnsafeNamesAreLoggedAndReportedAsFailures) 
     Single s;
     Start(name, s);
     EXPECT_EQ(s.failed, 1);
-    EXPECT_TRUE(capture.Contains(LogType::Error, std::string("pelmoLog==Resource==无效资源包=>") + name));
+    EXPECT_TRUE(
+        capture.Contains(LogType::Error, std::string("pelmoLog==Resource==无效资源包=>") + name));
   }
   EXPECT_TRUE(server_.Requests().empty());
   EXPECT_FALSE(fs::exists(folder_.Path() / "evil.bin"));
@@ -433,7 +440,8 @@ TEST_F(DownloadBatchTest, APackageThatGivesUpFailsTheBatchOnceTheOthersAreDone) 
   harness_.AddPackage("ok1.bin", PatternBytes(5000, 30));
   harness_.AddPackage("bad.bin", PatternBytes(5000, 31));
   harness_.AddPackage("ok2.bin", PatternBytes(5000, 32));
-  server_.SetFault(DownloadHarness::ServedPath("bad.bin"), PathFault{.failFirst = 1000, .failStatus = 500});
+  server_.SetFault(DownloadHarness::ServedPath("bad.bin"),
+                   PathFault{.failFirst = 1000, .failStatus = 500});
   harness_.Manager().Retry(1);
   harness_.Manager().DownloadRoutineCount(2);
   Batch b;
@@ -452,7 +460,8 @@ TEST_F(DownloadBatchTest, APackageThatGivesUpFailsTheBatchOnceTheOthersAreDone) 
 TEST(DownloadManagerInitTest, ReadsTheThreeGradeSettings) {
   auto previous = MainEntry::SetContext(std::make_shared<Main::MainEntryContext>());
   auto settings = std::make_shared<ParamsSettings>();
-  settings->GradeParams = {{"download_retry", 1, 7, 3}, {"Download_RoutineCount", 2, 5, 9},
+  settings->GradeParams = {{"download_retry", 1, 7, 3},
+                           {"Download_RoutineCount", 2, 5, 9},
                            {"Download_FlushSize", 10, 4096, 30}};
   MainEntry::ParamsSettings(settings);
   MainEntry::CurrDeviceGrade(ParamsSettings::DeviceGrade::Middle);

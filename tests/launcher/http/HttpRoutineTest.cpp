@@ -120,7 +120,8 @@ TEST_F(HttpRoutineTest, GetDeliversTheBodyOnceLogsItsSizeAndReturnsToThePool) {
   EXPECT_TRUE(capture.Contains(LogType::Log, "pelmoLog==NetWork==Get请求:" + url + ", 0次重试"));
   EXPECT_TRUE(capture.Contains(LogType::Log, "pelmoLog==NetWork==WebAPI回调:" + url + ", ==>>"));
   EXPECT_TRUE(capture.Contains(LogType::Log, "[22 bytes]"));
-  for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find("token-123"), std::string::npos);
+  for (const auto& line : capture.Lines())
+    EXPECT_EQ(line.text.find("token-123"), std::string::npos);
 
   // Finished: cleared and back in the pool.
   EXPECT_FALSE(routine->IsBusy());
@@ -160,8 +161,8 @@ TEST_F(HttpRoutineTest, FailingRequestsAreRetriedAtOnceThenAfterTheIntervalOfGam
     for (std::size_t i = 0; i < c.gaps.size(); ++i)
       EXPECT_DOUBLE_EQ(starts[i + 1] - starts[i], c.gaps[i]) << "gap " << i;
     for (int n = 0; n <= c.retry; ++n)
-      EXPECT_TRUE(capture.Contains(LogType::Log, "Get请求:" + server_->Url("down") + ", " +
-                                                     std::to_string(n) + "次重试"));
+      EXPECT_TRUE(capture.Contains(
+          LogType::Log, "Get请求:" + server_->Url("down") + ", " + std::to_string(n) + "次重试"));
   }
 }
 
@@ -212,7 +213,8 @@ TEST_F(HttpRoutineTest, SignedEnvelopeIsBuiltOnceAndResentIdenticallyByRetries) 
   auto envelope = nlohmann::ordered_json::parse(sent[0].body);
   std::vector<std::string> names;
   for (const auto& item : envelope.items()) names.push_back(item.key());
-  EXPECT_EQ(names, (std::vector<std::string>{"value", "deviceIdentifier", "deviceModel", "sign", "t"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"value", "deviceIdentifier", "deviceModel", "sign", "t"}));
   EXPECT_EQ(envelope["value"], body);
   EXPECT_EQ(envelope["t"], 7);
   EXPECT_EQ(envelope["deviceIdentifier"], DeviceUtil::DeviceIdentifier());
@@ -221,7 +223,8 @@ TEST_F(HttpRoutineTest, SignedEnvelopeIsBuiltOnceAndResentIdenticallyByRetries) 
   EXPECT_EQ(envelope["sign"].get<std::string>().size(), 32u);
   EXPECT_NE(sent[0].body.find("\n  \"value\""), std::string::npos);  // indented JSON
   for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find("hunter2"), std::string::npos);
-  EXPECT_TRUE(capture.Contains(LogType::Log, "Post请求:" + server_->Url("api/login") + ", 2次重试==>>["));
+  EXPECT_TRUE(
+      capture.Contains(LogType::Log, "Post请求:" + server_->Url("api/login") + ", 2次重试==>>["));
 }
 
 TEST_F(HttpRoutineTest, BlankPostBodyGoesWithoutBodyContentTypeOrEnvelope) {

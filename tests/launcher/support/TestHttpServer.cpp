@@ -356,8 +356,8 @@ void TestHttpServer::ServeFile(const httplib::Request& req, httplib::Response& r
   }
   res.status = ranged ? 206 : 200;
   if (ranged)
-    res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" +
-                                        std::to_string(last) + "/" + std::to_string(size));
+    res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) +
+                                        "/" + std::to_string(size));
   res.set_header("Accept-Ranges", "bytes");
   SetStatus(logIndex, res.status);
   const std::int64_t length = size == 0 ? 0 : last - first + 1;
@@ -379,14 +379,13 @@ void TestHttpServer::ServeFile(const httplib::Request& req, httplib::Response& r
         bool endAfter = false;
         std::int64_t limit = -1;
         if (plan.cutAfter >= 0) limit = plan.cutAfter;
-        if (plan.stallAfter >= 0 && (limit < 0 || plan.stallAfter < limit))
-          limit = plan.stallAfter;
+        if (plan.stallAfter >= 0 && (limit < 0 || plan.stallAfter < limit)) limit = plan.stallAfter;
         if (limit >= 0 && at + chunk >= limit) {
           chunk = std::max<std::int64_t>(0, limit - at);
           endAfter = true;
         }
-        std::string piece = content->substr(static_cast<std::size_t>(first + at),
-                                            static_cast<std::size_t>(chunk));
+        std::string piece =
+            content->substr(static_cast<std::size_t>(first + at), static_cast<std::size_t>(chunk));
         if (plan.corruptAt >= first + at && plan.corruptAt < first + at + chunk)
           piece[static_cast<std::size_t>(plan.corruptAt - first - at)] ^= 0xFF;
         if (at + chunk == length) active->Done();

@@ -101,8 +101,8 @@ class TestHttpServer {
   void ClearFaults();
   // A fixed answer to `method` on `path`; faults of the path still apply
   // (failFirst).
-  void SetResponse(const std::string& method, const std::string& path, int status,
-                   std::string body, std::string contentType = "application/json");
+  void SetResponse(const std::string& method, const std::string& path, int status, std::string body,
+                   std::string contentType = "application/json");
 
   std::vector<RequestRecord> Requests() const;
   std::vector<RequestRecord> RequestsFor(std::string_view path) const;

@@ -19,17 +19,16 @@ TEST(OperationTest, DefaultsAreAllZeroAndFieldsKeepTheirOrder) {
 
   const Net::Rt::Type* type = Net::Rt::TypeOf<Operation>();
   EXPECT_EQ(type->FullName(), "Net.Share.Operation");
-  const char* order[] = {"cmd",      "cmd1",   "cmd2",   "name",   "position", "rotation",
-                         "direction", "identity", "uid",  "index",  "index1",   "index2",
-                         "index3",   "buffer", "name1", "name2"};
+  const char* order[] = {"cmd",       "cmd1",     "cmd2",  "name",  "position", "rotation",
+                         "direction", "identity", "uid",   "index", "index1",   "index2",
+                         "index3",    "buffer",   "name1", "name2"};
   ASSERT_EQ(type->Members().size(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(type->Members()[i].Name(), order[i]);
 
   const Operation scaled(7, "cube", Net::Vector3(1, 2, 3), Net::Quaternion(0, 0, 0, 1),
                          Net::Vector3(2, 2, 2));
   EXPECT_EQ(scaled.direction.x, 2);  // the scale travels as the direction
-  EXPECT_EQ(scaled.ToString(),
-            "7:cube:(1.0, 2.0, 3.0):(0.0, 0.0, 0.0, 1.0):(2.0, 2.0, 2.0)");
+  EXPECT_EQ(scaled.ToString(), "7:cube:(1.0, 2.0, 3.0):(0.0, 0.0, 0.0, 1.0):(2.0, 2.0, 2.0)");
 }
 
 TEST(OperationListTest, TextFormNamesTheArrayType) {

@@ -29,7 +29,8 @@ TEST(ExceptionsTest, KindsCarryMessageParameterAndManagedName) {
 TEST(ExceptionsTest, StandardExceptionsMapToManagedKinds) {
   EXPECT_EQ(Describe(std::runtime_error("boom")), "System.Exception: boom");
   EXPECT_EQ(KindNameOf(std::bad_alloc()), "System.OutOfMemoryException");
-  EXPECT_EQ(KindNameOf(KeyNotFoundException("k")), "System.Collections.Generic.KeyNotFoundException");
+  EXPECT_EQ(KindNameOf(KeyNotFoundException("k")),
+            "System.Collections.Generic.KeyNotFoundException");
 }
 
 }  // namespace

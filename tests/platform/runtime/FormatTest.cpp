@@ -33,7 +33,7 @@ TEST(FormatTest, FillsPlaceholdersLikeTheManagedRuntime) {
       {"[   42]", Format("[{0,5}]", 42)},
       {"[42   ]", Format("[{0,-5}]", 42)},
       {"[中文  ]", Format("[{0,-4}]", "中文")},
-      {"0.3", Format("{0:F1}", 0.25)},   // half away from zero
+      {"0.3", Format("{0:F1}", 0.25)},  // half away from zero
       {"-0.3", Format("{0:F1}", -0.25)},
       {"0.1", Format("{0:F1}", 0.1f)},
       {"1.00", Format("{0:F2}", 1)},
@@ -96,13 +96,13 @@ TEST(FormatTest, FloatsUseShortestRoundTripText) {
 TEST(FormatTest, MalformedFormatsThrowButNeverFromNoThrow) {
   // Each row is broken in a different way.
   const char* bad[] = {
-      "{",        // unclosed
-      "}",        // lone closing brace
-      "{x}",      // no index
-      "{0,}",     // alignment without digits
-      "{0:F1",    // unclosed format
-      "{1}",      // index past the arguments
-      "{0:Q}",    // unknown standard format
+      "{",      // unclosed
+      "}",      // lone closing brace
+      "{x}",    // no index
+      "{0,}",   // alignment without digits
+      "{0:F1",  // unclosed format
+      "{1}",    // index past the arguments
+      "{0:Q}",  // unknown standard format
   };
   for (const char* f : bad) {
     SCOPED_TRACE(f);

@@ -19,7 +19,11 @@ TEST(UtfTest, InvalidSequencesBecomeReplacementCharacters) {
     std::string input, expected;
     const char* why;
   } cases[] = {
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "byte that never starts a sequence"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b",
+       "byte that never starts a sequence"},
       {"\xC3", "\xEF\xBF\xBD", "truncated two-byte sequence"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "overlong encoding"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "encoded surrogate"},

@@ -75,7 +75,7 @@ TEST(NetConvertBaseTest, BadNumbersFailLikeTheStandardConversion) {
     const char* type;
     const char* text;
   } formatCases[] = {
-      {"System.Int32", "12x"}, {"System.Int32", ""}, {"System.Single", "0x10"},
+      {"System.Int32", "12x"},   {"System.Int32", ""},  {"System.Single", "0x10"},
       {"System.Boolean", "yes"}, {"System.Char", "ab"},
   };
   for (const auto& c : formatCases) {

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/stream/BufferPool.h"
+#include "core/log/NDebug.h"
 #include "core/math/Color.h"
 #include "core/math/Color32.h"
-#include "core/log/NDebug.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
 #include "core/math/Vector4.h"
+#include "core/stream/BufferPool.h"
 #include "network/share/OperationList.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Color32.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stream/BufferPool.h"
 #include "core/log/NDebug.h"
+#include "core/stream/BufferPool.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -80,8 +80,8 @@ class CallCodecsTest : public ::testing::Test {
 };
 
 TEST_F(CallCodecsTest, MoveFramesByteForByte) {
-  const Bytes byName = Concat({{0x01}, name, Record("System.Int32"), {0x01, 0x01, 0x05},
-                               Record("System.DBNull")});
+  const Bytes byName =
+      Concat({{0x01}, name, Record("System.Int32"), {0x01, 0x01, 0x05}, Record("System.DBNull")});
   const Bytes byIndex = Concat({{0x01}, name, {0x01, 0x01}, {0x01, 0x01, 0x05}, {0x01, 0x0F}});
   EXPECT_EQ(NetConvert::Serialize(move), byName);
   EXPECT_EQ(NetConvertBinary::SerializeModel(move), byIndex);
@@ -90,7 +90,8 @@ TEST_F(CallCodecsTest, MoveFramesByteForByte) {
   EXPECT_EQ(NetConvertBinary::Serialize("Move", move.pars), older);
   const Bytes byBinding = Concat({{0x01}, name, {0x01, 0x12}, {0x01, 0x05}, {0x01, 0x2D}});
   EXPECT_EQ(NetConvertFast2::SerializeModel(move), byBinding);
-  Net::System::Segment bindingSegment(Shared(byBinding), 0, static_cast<int>(byBinding.size()), false);
+  Net::System::Segment bindingSegment(Shared(byBinding), 0, static_cast<int>(byBinding.size()),
+                                      false);
 
   struct Case {
     const char* codec;
@@ -98,8 +99,10 @@ TEST_F(CallCodecsTest, MoveFramesByteForByte) {
     std::size_t arguments;
   } cases[] = {
       {"name", NetConvert::Deserialize(byName), 2},
-      {"index", NetConvertBinary::DeserializeModel(Shared(byIndex), 0, static_cast<int>(byIndex.size())), 2},
-      {"hash", NetConvertFast::Deserialize(Shared(byIndex), 0, static_cast<int>(byIndex.size())), 2},
+      {"index",
+       NetConvertBinary::DeserializeModel(Shared(byIndex), 0, static_cast<int>(byIndex.size())), 2},
+      {"hash", NetConvertFast::Deserialize(Shared(byIndex), 0, static_cast<int>(byIndex.size())),
+       2},
       {"older", NetConvertBinary::Deserialize(Shared(older), 0, static_cast<int>(older.size())), 1},
       {"binding", NetConvertFast2::DeserializeModel(bindingSegment, false), 2},
   };
@@ -136,34 +139,42 @@ TEST_F(CallCodecsTest, HeaderCasesAndPrefix) {
 
 TEST_F(CallCodecsTest, UnknownTagsInTheSecondArgument) {
   ErrorLines errors;
-  const Bytes byName = Concat({{0x01}, name, Record("System.Int32"), {0x01, 0x01, 0x05},
-                               Record("Calls.Nowhere"), {0x00}});
+  const Bytes byName = Concat(
+      {{0x01}, name, Record("System.Int32"), {0x01, 0x01, 0x05}, Record("Calls.Nowhere"), {0x00}});
   const FuncData named = NetConvert::Deserialize(byName);
   EXPECT_TRUE(named.error);
   EXPECT_EQ(named.pars.size(), 1u);
 
-  const Bytes byIndex = Concat({{0x01}, name, {0x01, 0x01}, {0x01, 0x01, 0x05}, {0x02, 0x00, 0x20}});
-  const FuncData indexed = NetConvertBinary::DeserializeModel(Shared(byIndex), 0, static_cast<int>(byIndex.size()));
+  const Bytes byIndex =
+      Concat({{0x01}, name, {0x01, 0x01}, {0x01, 0x01, 0x05}, {0x02, 0x00, 0x20}});
+  const FuncData indexed =
+      NetConvertBinary::DeserializeModel(Shared(byIndex), 0, static_cast<int>(byIndex.size()));
   EXPECT_FALSE(indexed.error);  // the reflection framing stops quietly
   EXPECT_EQ(indexed.pars.size(), 1u);
-  const FuncData hashed = NetConvertFast::Deserialize(Shared(byIndex), 0, static_cast<int>(byIndex.size()));
+  const FuncData hashed =
+      NetConvertFast::Deserialize(Shared(byIndex), 0, static_cast<int>(byIndex.size()));
   EXPECT_TRUE(hashed.error);
   EXPECT_EQ(hashed.pars.size(), 1u);
-  EXPECT_TRUE(errors.Has("找不到哈希代码类型:8192, 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) "
-                         "添加类型后再进行系列化!"));
+  EXPECT_TRUE(errors.Has(
+      "找不到哈希代码类型:8192, 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) "
+      "添加类型后再进行系列化!"));
 }
 
 TEST_F(CallCodecsTest, UnregisteredArgumentTypesPerWriter) {
   ErrorLines errors;
-  const RPCModel late = Call("Hit", {Net::Rt::Object(7), Net::Rt::Object(std::make_shared<Calls::Late>())});
+  const RPCModel late =
+      Call("Hit", {Net::Rt::Object(7), Net::Rt::Object(std::make_shared<Calls::Late>())});
   // The reflection framing logs and keeps the frame up to the failing
   // argument, which still reads back.
   const Bytes partial = NetConvertBinary::SerializeModel(late);
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_TRUE(errors.Has("序列化:函数:Hit 参数:[7]["));
-  EXPECT_NE(errors.lines[0].find("]方法出错 详细信息:System.Collections.Generic.KeyNotFoundException: 没有注册[Calls.Late]类"),
-            std::string::npos);
-  const FuncData back = NetConvertBinary::DeserializeModel(Shared(partial), 0, static_cast<int>(partial.size()));
+  EXPECT_NE(
+      errors.lines[0].find("]方法出错 详细信息:System.Collections.Generic.KeyNotFoundException: "
+                           "没有注册[Calls.Late]类"),
+      std::string::npos);
+  const FuncData back =
+      NetConvertBinary::DeserializeModel(Shared(partial), 0, static_cast<int>(partial.size()));
   EXPECT_FALSE(back.error);
   ASSERT_EQ(back.pars.size(), 1u);
   EXPECT_EQ(back.pars[0].As<int>(), 7);
@@ -173,9 +184,10 @@ TEST_F(CallCodecsTest, UnregisteredArgumentTypesPerWriter) {
     NetConvertFast::Serialize(late);
     FAIL();
   } catch (const Net::Rt::IOException& e) {
-    EXPECT_STREQ(e.what(),
-                 "参数类型:[Calls.Late]没有被注册! 请使用NetConvertFast.AddSerializeType<Calls.Late>()"
-                 "添加序列化类型! 双端都要添加");
+    EXPECT_STREQ(
+        e.what(),
+        "参数类型:[Calls.Late]没有被注册! 请使用NetConvertFast.AddSerializeType<Calls.Late>()"
+        "添加序列化类型! 双端都要添加");
   }
   // Names need no registration: the derived type travels by name.
   const FuncData named = NetConvert::Deserialize(NetConvert::Serialize(late));
@@ -187,7 +199,8 @@ TEST_F(CallCodecsTest, FailingBodyLeavesAReadableFrame) {
   ErrorLines errors;
   Calls::Broken broken;
   broken.modes = {Calls::Mode::A};
-  const RPCModel call = Call("Set", {Net::Rt::Object(std::make_shared<Calls::Broken>(broken)), Net::Rt::Object(9)});
+  const RPCModel call =
+      Call("Set", {Net::Rt::Object(std::make_shared<Calls::Broken>(broken)), Net::Rt::Object(9)});
   for (int codec = 0; codec < 2; ++codec) {
     SCOPED_TRACE(codec);
     errors.lines.clear();
@@ -195,8 +208,9 @@ TEST_F(CallCodecsTest, FailingBodyLeavesAReadableFrame) {
     const Bytes frame = codec == 0 ? NetConvert::Serialize(call) : NetConvertFast::Serialize(call);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.Has("序列化:"));
-    const FuncData back = codec == 0 ? NetConvert::Deserialize(frame)
-                                     : NetConvertFast::Deserialize(Shared(frame), 0, static_cast<int>(frame.size()));
+    const FuncData back =
+        codec == 0 ? NetConvert::Deserialize(frame)
+                   : NetConvertFast::Deserialize(Shared(frame), 0, static_cast<int>(frame.size()));
     EXPECT_FALSE(back.error);
     ASSERT_EQ(back.pars.size(), 2u);
     EXPECT_TRUE(back.pars[0].IsNull());  // the broken argument became the null marker
@@ -215,7 +229,8 @@ TEST_F(CallCodecsTest, BrokenFramesAreLoggedAndFlagged) {
   EXPECT_TRUE(errors.Has("反序列化:"));
 
   const Bytes cutIndex = Concat({{0x01}, name, {0x01, 0x01}, {0x01, 0x04}});
-  const FuncData indexed = NetConvertBinary::DeserializeModel(Shared(cutIndex), 0, static_cast<int>(cutIndex.size()));
+  const FuncData indexed =
+      NetConvertBinary::DeserializeModel(Shared(cutIndex), 0, static_cast<int>(cutIndex.size()));
   EXPECT_TRUE(indexed.error);
   EXPECT_TRUE(errors.Has("解析[Move]出错 详细信息:"));
 
@@ -227,7 +242,8 @@ TEST_F(CallCodecsTest, BrokenFramesAreLoggedAndFlagged) {
 TEST_F(CallCodecsTest, BindingFramingFailuresAndPooledSegments) {
   ErrorLines errors;
   // An unregistered argument type gives an empty array, not a partial frame.
-  const RPCModel late = Call("Hit", {Net::Rt::Object(7), Net::Rt::Object(std::make_shared<Calls::Late>())}, 3);
+  const RPCModel late =
+      Call("Hit", {Net::Rt::Object(7), Net::Rt::Object(std::make_shared<Calls::Late>())}, 3);
   EXPECT_TRUE(NetConvertFast2::SerializeModel(late).empty());
   EXPECT_TRUE(errors.Has("序列化func:[Hit]hash:[3]出错 详细信息:"));
 
@@ -241,7 +257,8 @@ TEST_F(CallCodecsTest, BindingFramingFailuresAndPooledSegments) {
 
   // A frame with no name or hash, read from a pooled segment that goes back.
   auto pooled = Net::System::BufferPool::Take();
-  const Bytes animator = NetConvertFast2::SerializeModel(Call("", {Net::Rt::Object(1.5f), Net::Rt::Object(true)}));
+  const Bytes animator =
+      NetConvertFast2::SerializeModel(Call("", {Net::Rt::Object(1.5f), Net::Rt::Object(true)}));
   EXPECT_EQ(animator[0], 0x00);
   pooled->Write(animator.data(), static_cast<int>(animator.size()));
   pooled->Count = pooled->Position;

@@ -19,8 +19,8 @@
 #include "game/GameHeroBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "serialization/generator/Fast2Compiler.h"
 #include "serialization/NetConvertFast2.h"
+#include "serialization/generator/Fast2Compiler.h"
 #include "support/LogLines.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/stream/BufferPool.h"
 #include "core/log/NDebug.h"
 #include "core/math/Vector3.h"
+#include "core/stream/BufferPool.h"
 #include "platform/engine/Sprite.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/CloneHelper.h"

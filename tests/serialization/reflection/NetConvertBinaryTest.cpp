@@ -76,7 +76,9 @@ NET_TYPE(Game::Sample, "Game.Sample") {
       .Mark("NonSerialized");
 }
 NET_TYPE(Game::Unit, "Game.Unit") { b.Class().Field("hp", &Game::Unit::hp); }
-NET_TYPE(Game::Hero, "Game.Hero") { b.Class().Base<Game::Unit>().Field("level", &Game::Hero::level); }
+NET_TYPE(Game::Hero, "Game.Hero") {
+  b.Class().Base<Game::Unit>().Field("level", &Game::Hero::level);
+}
 NET_TYPE(Game::Party, "Game.Party") { b.Class().Field("leader", &Game::Party::leader); }
 NET_TYPE(Game::Wrapper, "Game.Wrapper") { b.Field("inner", &Game::Wrapper::inner); }
 NET_TYPE(Game::Scores, "Game.Scores") { b.Class().Field("byName", &Game::Scores::byName); }
@@ -212,7 +214,8 @@ TEST_F(NetConvertBinaryTest, MapsWriteCountThenPairs) {
   const auto back = Read(body, obj.Type()).As<std::shared_ptr<Game::Scores>>();
   EXPECT_EQ(back->byName.Item("a"), 1);
   // A key present twice in the input fails as the map's Add does.
-  const Bytes twice{0x01, 0x01, 0x02, 0x02, 0x01, 0x00, 0x61, 0x01, 0x01, 0x02, 0x01, 0x00, 0x61, 0x00};
+  const Bytes twice{0x01, 0x01, 0x02, 0x02, 0x01, 0x00, 0x61,
+                    0x01, 0x01, 0x02, 0x01, 0x00, 0x61, 0x00};
   EXPECT_ANY_THROW(Read(twice, obj.Type()));
 }
 
@@ -278,7 +281,8 @@ TEST_F(NetConvertBinaryTest, RegistrationRulesAndFailureTexts) {
     NetConvertBinary::WriteObject(segment, Net::Rt::TypeOf<Game::Wrapper>(), w, false, false);
     FAIL();
   } catch (const Net::Rt::Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("你没有标记此类[Game.Item]为可序列化!"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("你没有标记此类[Game.Item]为可序列化!"),
+              std::string::npos);
   }
 }
 

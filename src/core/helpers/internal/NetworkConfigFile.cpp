@@ -47,8 +47,8 @@ std::optional<std::int32_t> ParseInt32(std::string_view value) {
   if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
   constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
   if (magnitude > kMaxPositive + (negative ? 1 : 0)) return std::nullopt;
-  const auto signedValue = negative ? -static_cast<std::int64_t>(magnitude)
-                                    : static_cast<std::int64_t>(magnitude);
+  const auto signedValue =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   return static_cast<std::int32_t>(signedValue);
 }
 
@@ -97,8 +97,9 @@ NetworkConfigRead ParseNetworkConfig(std::string_view text, NetworkConfigValues&
 
 std::string RenderNetworkConfig(const NetworkConfigValues& values) {
   std::string text;
-  text += Rt::FormatNoThrow("useMemoryStream={0}#使用运行内存作为缓冲区? 否则使用文件流作为缓冲区\n",
-                            values.useMemoryStream);
+  text +=
+      Rt::FormatNoThrow("useMemoryStream={0}#使用运行内存作为缓冲区? 否则使用文件流作为缓冲区\n",
+                        values.useMemoryStream);
   text += Rt::FormatNoThrow("baseCapacity={0}#当客户端连接时分配的初始缓冲区大小\n",
                             values.baseCapacity);
   text += Rt::FormatNoThrow("mainThreadTick={0}#在主线程处理所有网络功能? 否则会在多线程进行\n",

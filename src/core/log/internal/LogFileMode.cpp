@@ -4,8 +4,8 @@
 
 #include "core/helpers/Config.h"
 #include "core/log/NDebug.h"
-#include "core/timing/ThreadManager.h"
 #include "core/log/internal/FailureText.h"
+#include "core/timing/ThreadManager.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
@@ -76,9 +76,8 @@ bool LogFileMode::CreateLogFile() {
                                    Rt::Format("{0:D4}", now.Year()) /
                                    Rt::Format("{0:D2}", now.Month());
     std::filesystem::create_directories(folder);
-    std::string name =
-        Rt::Format("{0}{1:D2}{2:D2}{3:D2}{4:D2}{5:D2}.txt", now.Year(), now.Month(), now.Day(),
-                   now.Hour(), now.Minute(), now.Second());
+    std::string name = Rt::Format("{0}{1:D2}{2:D2}{3:D2}{4:D2}{5:D2}.txt", now.Year(), now.Month(),
+                                  now.Day(), now.Hour(), now.Minute(), now.Second());
     std::string path = (folder / name).string();
     std::lock_guard guard(lock_);
     if (file_.is_open()) file_.close();

@@ -78,8 +78,7 @@ bool IsValidUtf8(std::string_view text) noexcept {
   return true;
 }
 
-void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text,
-                       unsigned lengthBytes) {
+void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text, unsigned lengthBytes) {
   if (text.empty()) {
     *At(buf, pos, 1) = 0;
     pos += 1;
@@ -100,7 +99,8 @@ void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text,
         "value", "The text's UTF-8 form is longer than its string record can hold.");
   std::uint8_t* p = At(buf, pos, 1 + lengthBytes + text.size());
   p[0] = static_cast<std::uint8_t>(lengthBytes);
-  for (unsigned i = 0; i < lengthBytes; ++i) p[1 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  for (unsigned i = 0; i < lengthBytes; ++i)
+    p[1 + i] = static_cast<std::uint8_t>(length >> (8 * i));
   std::memcpy(p + 1 + lengthBytes, text.data(), text.size());
   pos += static_cast<std::int32_t>(1 + lengthBytes + text.size());
 }

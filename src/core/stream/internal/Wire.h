@@ -38,17 +38,14 @@ inline std::int32_t LengthOf(const Bytes& buf) {
 inline std::uint8_t* At(Bytes* buf, std::int32_t pos, std::size_t n) {
   if (buf == nullptr) ThrowNullBuffer();
   const std::size_t limit = buf->size() < std::size_t{INT32_MAX} ? buf->size() : INT32_MAX;
-  if (pos < 0 || static_cast<std::size_t>(pos) > limit ||
-      n > limit - static_cast<std::size_t>(pos))
+  if (pos < 0 || static_cast<std::size_t>(pos) > limit || n > limit - static_cast<std::size_t>(pos))
     ThrowOutOfRange();
   return buf->data() + pos;
 }
 
 // Mask of the low n bytes of a 64-bit word, n from 0 to 8 (two shifts keep
 // n = 8 defined).
-inline std::uint64_t LowBytes(unsigned n) {
-  return ~((~std::uint64_t{0} << (4 * n)) << (4 * n));
-}
+inline std::uint64_t LowBytes(unsigned n) { return ~((~std::uint64_t{0} << (4 * n)) << (4 * n)); }
 
 inline std::uint64_t LoadLe64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -166,8 +163,7 @@ bool IsValidUtf8(std::string_view text) noexcept;
 // lengthBytes, the UTF-8 length in lengthBytes little-endian bytes, then the
 // UTF-8. Invalid UTF-8 in text is written as U+FFFD. A text whose length the
 // length bytes cannot hold fails before anything is written.
-void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text,
-                       unsigned lengthBytes);
+void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text, unsigned lengthBytes);
 
 // Reads a string record written with any count byte: the count byte is the
 // number of length bytes, read as a width-32 compact integer. Invalid UTF-8

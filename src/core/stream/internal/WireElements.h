@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/stream/internal/Wire.h"
@@ -30,13 +30,11 @@ static_assert(sizeof(Rt::Decimal) == 16, "a decimal travels as its four words");
 
 // Every element type the stream knows.
 template <typename T>
-concept WireElement =
-    std::same_as<T, std::uint8_t> || std::same_as<T, std::int8_t> || std::same_as<T, bool> ||
-    std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> ||
-    std::same_as<T, char16_t> || std::same_as<T, std::int32_t> ||
-    std::same_as<T, std::uint32_t> || std::same_as<T, float> || std::same_as<T, std::int64_t> ||
-    std::same_as<T, std::uint64_t> || std::same_as<T, double> ||
-    std::same_as<T, Rt::DateTime> || std::same_as<T, Rt::TimeSpan> ||
+concept WireElement = std::same_as<T, std::uint8_t> || std::same_as<T, std::int8_t> ||
+    std::same_as<T, bool> || std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, std::int32_t> || std::same_as<T, std::uint32_t> ||
+    std::same_as<T, float> || std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t> ||
+    std::same_as<T, double> || std::same_as<T, Rt::DateTime> || std::same_as<T, Rt::TimeSpan> ||
     std::same_as<T, Rt::Decimal> || std::same_as<T, std::string>;
 
 // Fewest bytes one element can take.
@@ -45,9 +43,9 @@ inline constexpr std::size_t kMinElementSize = std::is_same_v<T, Rt::Decimal> ? 
 
 // Elements that travel as compact integers, and the bit pattern they carry.
 template <typename T>
-inline constexpr bool kCompactElement =
-    WireElement<T> && sizeof(T) > 1 && !std::is_same_v<T, Rt::Decimal> &&
-    !std::is_same_v<T, std::string>;
+inline constexpr bool kCompactElement = WireElement<T> && sizeof(T) > 1 &&
+                                        !std::is_same_v<T, Rt::Decimal> &&
+                                        !std::is_same_v<T, std::string>;
 
 template <typename T>
 inline auto CompactBits(const T& value) {

@@ -26,12 +26,10 @@ namespace Net::System::detail {
 
 // Element types whose arrays and lists both streams write.
 template <typename T>
-concept SharedElement =
-    std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> ||
-    std::same_as<T, char16_t> || std::same_as<T, std::int32_t> ||
-    std::same_as<T, std::uint32_t> || std::same_as<T, float> || std::same_as<T, std::int64_t> ||
-    std::same_as<T, std::uint64_t> || std::same_as<T, Rt::DateTime> ||
-    std::same_as<T, Rt::TimeSpan> || std::same_as<T, std::string>;
+concept SharedElement = std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, std::int32_t> || std::same_as<T, std::uint32_t> ||
+    std::same_as<T, float> || std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t> ||
+    std::same_as<T, Rt::DateTime> || std::same_as<T, Rt::TimeSpan> || std::same_as<T, std::string>;
 
 template <typename D, unsigned kStringLength>
 class WireStream {
@@ -67,8 +65,8 @@ class WireStream {
     WriteSequence<T>(Buf(), Pos(), value.Items(), kStringLength);
   }
   template <typename T>
-    requires(!std::is_enum_v<T> && !std::is_convertible_v<T, std::string_view>)
-  void Write(T) = delete;
+  requires(!std::is_enum_v<T> &&
+           !std::is_convertible_v<T, std::string_view>) void Write(T) = delete;
 
   std::uint8_t ReadByte() {
     std::uint8_t value;

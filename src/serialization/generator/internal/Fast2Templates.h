@@ -30,7 +30,8 @@ inline void ReplaceAll(std::string& text, std::string_view from, std::string_vie
     text.replace(at, from.size(), to);
 }
 
-inline constexpr std::string_view kFast2BindTemplate = R"(// Binding of {TYPE}. Generated source: do not edit.
+inline constexpr std::string_view kFast2BindTemplate =
+    R"(// Binding of {TYPE}. Generated source: do not edit.
 #pragma once
 
 #include <array>
@@ -136,7 +137,8 @@ struct {TYPENAME}GenericBind final : GenericBind<{BINDTYPE}> {};
 )";
 
 // The binding of one map type, outside any namespace.
-inline constexpr std::string_view kFast2DictionaryTemplate = R"(// Binding of {TYPE}. Generated source: do not edit.
+inline constexpr std::string_view kFast2DictionaryTemplate =
+    R"(// Binding of {TYPE}. Generated source: do not edit.
 #pragma once
 
 #include <cstdint>
@@ -168,7 +170,8 @@ struct {TYPENAME} : public Net::Serialize::ISerialize<{TYPE}> {
 )";
 
 // Head and tail of the provider; one line per pair goes between them.
-inline constexpr std::string_view kFast2ProviderHead = R"(// Provider of the generated bindings. Generated source: do not edit.
+inline constexpr std::string_view kFast2ProviderHead =
+    R"(// Provider of the generated bindings. Generated source: do not edit.
 #pragma once
 
 #include <cstdint>

@@ -63,9 +63,9 @@ void DownloadHarness::Register(std::shared_ptr<AssetBundleInfoEntity> entry) {
   entries_[entry->AssetBundleName] = std::move(entry);
 }
 
-bool DownloadHarness::RunUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds limit) {
-  return EngineFrames::RunUntil(done, [this] { manager_->OnUpdate(); }, 0.25, limit);
+bool DownloadHarness::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  return EngineFrames::RunUntil(
+      done, [this] { manager_->OnUpdate(); }, 0.25, limit);
 }
 
 void DownloadHarness::RunFrames(int count) {

@@ -56,7 +56,8 @@ TEST_F(PlayerPrefsTest, SaveLeavesTheValuesInTheFileAsJson) {
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("ResourceVersion"));
   PlayerPrefs::Save();
-  EXPECT_EQ(nlohmann::json::parse(std::ifstream(PlayerPrefs::FilePath())), nlohmann::json::object());
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(PlayerPrefs::FilePath())),
+            nlohmann::json::object());
 }
 
 TEST_F(PlayerPrefsTest, ChangesReachTheFileWithoutSave) {

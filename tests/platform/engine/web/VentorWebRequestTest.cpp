@@ -53,7 +53,8 @@ TEST_F(VentorWebRequestTest, GetFillsTheBufferAndHeadersInPlayerLoopFrames) {
   EXPECT_EQ(request->responseCode(), 206);
   EXPECT_EQ(request->downloadedBytes(), content.size() - 100);
   EXPECT_EQ(request->GetResponseHeader("content-range"), "bytes 100-149999/150000");
-  EXPECT_EQ(request->GetResponseHeaders().at("Content-Length"), std::to_string(content.size() - 100));
+  EXPECT_EQ(request->GetResponseHeaders().at("Content-Length"),
+            std::to_string(content.size() - 100));
   EXPECT_EQ(request->text(), content.substr(100));
   EXPECT_EQ(server_->RequestsFor("/pkg.bin").at(0).range, "bytes=100-");
   EXPECT_THROW(request->SendWebRequest(), Net::Rt::InvalidOperationException);

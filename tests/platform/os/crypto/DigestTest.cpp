@@ -49,8 +49,8 @@ TEST(DigestTest, IncrementalEqualsOneShotAndStartsOver) {
 }
 
 TEST(DigestTest, HashFileReadsTheWholeFileAndFailsForAMissingOne) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("digest-" + std::to_string(::getpid()) + ".bin");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("digest-" + std::to_string(::getpid()) + ".bin");
   std::string body(300000, 'x');
   body[150000] = 'y';
   std::ofstream(path, std::ios::binary) << body;

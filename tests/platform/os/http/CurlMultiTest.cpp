@@ -122,8 +122,7 @@ TEST_F(CurlMultiTest, FailuresCarryCurlCodeAndText) {
 
 TEST_F(CurlMultiTest, TimeoutAndLowSpeedLimitEndAStalledTransfer) {
   Write("stall.bin", Pattern(100000));
-  server_->SetFault("/stall.bin",
-                    PathFault{.stallAfter = 100, .stallMs = 10000, .stallTimes = -1});
+  server_->SetFault("/stall.bin", PathFault{.stallAfter = 100, .stallMs = 10000, .stallTimes = -1});
   CurlMulti multi;
   CurlTransfer timed(server_->Url("stall.bin"), "GET");
   timed.SetTimeoutSeconds(1);
