@@ -8,7 +8,7 @@ flavour="${1:-debug}"
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   zlib1g-dev libssl-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libcpp-httplib-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -15,6 +15,9 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
 echo "== address and undefined-behaviour sanitizers"
 "$here/scripts/setup.sh" asan
+
+echo "== source checks"
+"$here/scripts/check-format.sh"
 ctest --test-dir "$here/build/asan" -j "$jobs" --output-on-failure --timeout 300
 
 echo "== thread sanitizer (concurrency tests)"

@@ -154,9 +154,12 @@ TEST(StringBuilderExtensionTest, ReplaceNoGCGoesOnAfterTheInsertedText) {
     const char* result;
   };
   const Case cases[] = {
-      {"a.b.c", ".", "/", "a/b/c"}, {"aa", "a", "aa", "aaaa"},  // the search goes on after the
-                                                                // inserted text
-      {"xyx", "x", "", "y"},        {"abc", "", "z", "abc"},   {"", "a", "b", ""},
+      {"a.b.c", ".", "/", "a/b/c"},
+      {"aa", "a", "aa", "aaaa"},  // the search goes on after the
+                                  // inserted text
+      {"xyx", "x", "", "y"},
+      {"abc", "", "z", "abc"},
+      {"", "a", "b", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

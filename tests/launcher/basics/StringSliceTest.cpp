@@ -68,11 +68,18 @@ TEST(StringSliceTest, NumberParsingReadsBackFromThePoint) {
     double asDouble;
   };
   const Case cases[] = {
-      {"x-12.75", -12, 0, -12.75}, {"12a", 0, 0, 0},  // the character before the point (the end) is
-                                                      // not a digit
-      {"-3.25", -3, 0, -3.25},     {"42", 42, 42, 42},   {"abc7", 7, 7, 7},
-      {"7.9", 7, 7, 7.9},          {"0.5x", 0, 0, 0.5},  {".5", 0, 0, 0.5},
-      {"-.5", 0, 0, -0.5},         {"1.2.3", 1, 1, 1.2}, {"", 0, 0, 0},
+      {"x-12.75", -12, 0, -12.75},
+      {"12a", 0, 0, 0},  // the character before the point (the end) is
+                         // not a digit
+      {"-3.25", -3, 0, -3.25},
+      {"42", 42, 42, 42},
+      {"abc7", 7, 7, 7},
+      {"7.9", 7, 7, 7.9},
+      {"0.5x", 0, 0, 0.5},
+      {".5", 0, 0, 0.5},
+      {"-.5", 0, 0, -0.5},
+      {"1.2.3", 1, 1, 1.2},
+      {"", 0, 0, 0},
       {"000123", 123, 123, 123},
   };
   for (const Case& c : cases) {
