@@ -112,8 +112,18 @@ void DownloadRoutine::DownloadInner() {
 
 void DownloadRoutine::BeginDownload() {
   std::error_code ec;
-  fs::create_directories(fs::path(m_DownloadLocalFilePath).parent_path(), ec);
+  const fs::path folder = fs::path(m_DownloadLocalFilePath).parent_path();
+  fs::create_directories(folder, ec);
   m_BeginPos = 0;
+  if (ec) {
+    // Say which folder and why; opening the file would only report that it
+    // is not there.
+    Failed(
+        RequestUrl(),
+        Net::Rt::FormatNoThrow("cannot create the folder {0}: {1}", folder.string(), ec.message()),
+        false);
+    return;
+  }
   if (!m_FileStream.Open(m_DownloadLocalFilePath, false, 0)) {
     Failed(RequestUrl(), m_FileStream.Error(), false);
     return;
@@ -264,8 +274,8 @@ void DownloadRoutine::Succeed() {
   std::error_code ec;
   fs::rename(m_DownloadLocalFilePath, target, ec);
   if (ec) {
-    Failed(RequestUrl(), Net::Rt::FormatNoThrow("cannot rename into place: {0}", ec.message()),
-           true);
+    Failed(RequestUrl(),
+           Net::Rt::FormatNoThrow("cannot rename {0} into place: {1}", target, ec.message()), true);
     return;
   }
   m_DownloadLocalFilePath.clear();

@@ -457,6 +457,49 @@ TEST_F(DownloadBatchTest, APackageThatGivesUpFailsTheBatchOnceTheOthersAreDone) 
   EXPECT_EQ(harness_.Manager().MulitCount(), 0);
 }
 
+TEST_F(DownloadBatchTest, AFolderThatCannotBeWrittenFailsTheBatchOnceNamingThePath) {
+  // Root may write anywhere, so the places are blocked by what is in them:
+  // a file where a folder must be, a folder where the work file must be.
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    fs::path blocker;
+    bool blockerIsFolder;
+    fs::path named;  // the path the error line must name
+  };
+  const fs::path root = harness_.Persistent();
+  const Case cases[] = {
+      {"a file in place of the folder",
+       {"blocked/a.bin", "blocked/b.bin", "blocked/c.bin"},
+       root / "blocked",
+       false,
+       root / "blocked"},
+      {"a folder in place of the work file",
+       {"w.bin"},
+       root / "w.bin.temp",
+       true,
+       root / "w.bin.temp"},
+  };
+  harness_.Manager().Retry(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : c.names) harness_.AddPackage(name, PatternBytes(2000, 40));
+    if (c.blockerIsFolder)
+      fs::create_directories(c.blocker);
+    else
+      std::ofstream(c.blocker) << "not a folder";
+    LogCapture capture;
+    Batch b;
+    Start(c.names, b);
+    harness_.RunFrames(3);
+    EXPECT_EQ(b.failed, 1);
+    EXPECT_EQ(b.completed, 0);
+    EXPECT_EQ(b.failedNames, c.names);
+    EXPECT_EQ(harness_.Manager().MulitCount(), 0);
+    EXPECT_TRUE(capture.Contains(LogType::Error, c.named.string() + ": ")) << c.named;
+  }
+}
+
 TEST(DownloadManagerInitTest, ReadsTheThreeGradeSettings) {
   auto previous = MainEntry::SetContext(std::make_shared<Main::MainEntryContext>());
   auto settings = std::make_shared<ParamsSettings>();
