@@ -65,6 +65,9 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   static void LoadMetadataForAOTAssemblies();
 
   State CurrentState() const { return state_; }
+  // Why the step stopped (state Failed), in words for the person starting
+  // the game.
+  const std::string& FailureReason() const { return failureReason_; }
   // Called once when the step ends: true when the game's entry was made.
   std::function<void(bool started)> OnFinished;
 
@@ -79,10 +82,11 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   bool LoadCode(const std::string& name);
   // Deletes the package and fetches it once more; the second time, stops.
   void Refetch(const std::string& name, bool missing);
-  void Finish(bool started);
+  void Finish(bool started, const std::string& reason = {});
 
   State state_ = State::Idle;
   bool refetched_ = false;
+  std::string failureReason_;
   // Declared so that the entry object goes before the modules whose code it
   // runs, and the modules before the registry that holds their factories.
   VentorEngine::ScriptRegistry scripts_;

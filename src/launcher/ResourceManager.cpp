@@ -28,6 +28,12 @@ constexpr auto kResource = MainEntry::LogCategory::Resource;
 
 bool SameMd5(const std::string& a, const std::string& b) { return detail::EqualsIgnoreCase(a, b); }
 
+std::string Join(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 std::shared_ptr<BaseParams> TakeParams() {
   auto pool = MainEntry::ClassObjectPool();
   auto params = pool ? pool->Dequeue<BaseParams>() : std::make_shared<BaseParams>();
@@ -74,14 +80,16 @@ void ResourceManager::SetResourceVersion() {
   LocalAssetsManager->SetResourceVersion(m_LocalAssetsVersion);
 }
 
-void ResourceManager::Fail(const char* what, const std::exception& e) {
-  MainEntry::LogError(kResource, "{0}=>{1}", what, Net::Rt::Describe(e));
-  Fail();
+void ResourceManager::Fail(const char* what, const std::exception& e, const std::string& reason) {
+  const std::string detail = Net::Rt::Describe(e);
+  MainEntry::LogError(kResource, "{0}=>{1}", what, detail);
+  Fail(reason + ": " + detail);
 }
 
-void ResourceManager::Fail() {
+void ResourceManager::Fail(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
+  failureReason_ = reason;
   if (CheckVersionFailed) CheckVersionFailed();
 }
 
@@ -104,7 +112,7 @@ void ResourceManager::OnReadStreamingAssets(const std::vector<std::uint8_t>* byt
       m_StreamingAssetsVersionDic = std::move(dictionary);
       m_StreamingAssetsVersion = std::move(version);
     } catch (const std::exception& e) {
-      Fail("只读区版本文件损坏", e);
+      Fail("只读区版本文件损坏", e, "the version file packaged with the game is damaged");
       return;
     }
     m_IsExistsStreamingAssetsBundleInfo = true;
@@ -122,6 +130,7 @@ void ResourceManager::InitCDNAssetBundleInfo() {
   StringBuilderExtension::AppendFormatNoGC(sb.get(), "{0}{1}", channel->RealSourceUrl(),
                                            QuenzaConstDefine::VersionFileName);
   const std::string url = StringHelper::PoolRet(sb);
+  cdnUrl_ = url;
   auto pool = MainEntry::ClassObjectPool();
   auto routine = pool ? pool->Dequeue<HttpRoutine>() : std::make_shared<HttpRoutine>();
   if (routine->IsBusy()) return;
@@ -135,7 +144,8 @@ void ResourceManager::InitCDNAssetBundleInfo() {
 void ResourceManager::OnInitCDNAssetBundleInfo(HttpCallBackArgs& args) {
   if (args.HasError) {
     VentorEngine::Debug::LogError("UITipLogOut");
-    Fail();
+    Fail(Net::Rt::FormatNoThrow("the resource server could not be reached ({0}: {1})", cdnUrl_,
+                                args.Value));
     return;
   }
   try {
@@ -144,7 +154,7 @@ void ResourceManager::OnInitCDNAssetBundleInfo(HttpCallBackArgs& args) {
     m_CDNVersionDic = std::move(dictionary);
     m_CDNVersion = std::move(version);
   } catch (const std::exception& e) {
-    Fail("CDN版本文件损坏", e);
+    Fail("CDN版本文件损坏", e, "the resource server's version file is damaged");
     return;
   }
   MainEntry::Log(kResource, "OnInitCDNAssetBundleInfo");
@@ -170,7 +180,7 @@ bool ResourceManager::InitLocalAssetsBundleInfo() {
     m_LocalAssetsVersionDic = std::move(dictionary);
     m_LocalAssetsVersion = std::move(version);
   } catch (const std::exception& e) {
-    Fail("可写区版本文件损坏", e);
+    Fail("可写区版本文件损坏", e, "the installed version file is damaged");
     return false;
   }
   return true;
@@ -300,7 +310,7 @@ void ResourceManager::OnDownloadMulitFailed(const std::vector<std::string>& fail
   MainEntry::LogError(kResource, "检查更新下载失败=>{0}", JsonHelper::ToJson(failed));
   if (auto pool = MainEntry::ClassObjectPool()) pool->Enqueue(std::move(m_DownloadingParams));
   m_DownloadingParams.reset();
-  Fail();
+  Fail("these packages could not be downloaded: " + Join(failed));
 }
 
 void ResourceManager::OnDownloadMulitComplete() {

@@ -79,6 +79,9 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   // version file was not fetched or did not parse, a version file was
   // damaged, or a download of the batch failed); the check does not go on.
   std::function<void()> CheckVersionFailed;
+  // Why the check stopped, in words for the person starting the game (empty
+  // while it has not failed).
+  const std::string& FailureReason() const { return failureReason_; }
 
   // State of the check.
   const std::string& LocalAssetsVersion() const { return m_LocalAssetsVersion; }
@@ -105,9 +108,10 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   void OnDownloadMulitComplete();
   void OnDownloadMulitFailed(const std::vector<std::string>& failed);
   void DeleteLocalPackage(const std::string& name);
-  // Logs what failed and stops the check (CheckVersionFailed, once).
-  void Fail(const char* what, const std::exception& e);
-  void Fail();
+  // Logs what failed and stops the check (CheckVersionFailed, once);
+  // `reason` becomes FailureReason().
+  void Fail(const char* what, const std::exception& e, const std::string& reason);
+  void Fail(const std::string& reason);
 
   std::vector<std::string> m_NeedDownloadList;
   std::shared_ptr<BaseParams> m_DownloadingParams;
@@ -120,6 +124,8 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   std::string m_LocalAssetsVersion;
   std::unique_ptr<VersionDictionary> m_LocalAssetsVersionDic;
   bool failed_ = false;
+  std::string failureReason_;
+  std::string cdnUrl_;  // where the server's version file is fetched
 };
 
 }  // namespace Main

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launcher/JsonHelper.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "support/LauncherRig.h"
 
@@ -136,7 +137,34 @@ TEST(LauncherExecutableTest, StopsWithAnErrorWhenTheServerHasNoRelease) {
   EXPECT_EQ(run.Wait(), 1);
   const std::string out = ReadText(log);
   EXPECT_NE(out.find("UITipLogOut"), std::string::npos) << out;
-  EXPECT_NE(out.find("launcher: start-up stopped"), std::string::npos) << out;
+  // The last lines say what is installed and why the start stopped.
+  EXPECT_NE(out.find("launcher: no resource version installed (the server's version is not "
+                     "known)\nlauncher: start-up stopped: the resource server could not be "
+                     "reached (" +
+                     rig.Server().Url("1.0.0/Android/VersionFile.bytes") + ": HTTP/1.1 404"),
+            std::string::npos)
+      << out;
+}
+
+TEST(LauncherExecutableTest, SettingsWithoutTheTrailingSlashAndAnUnknownMemberStillStart) {
+  LauncherRig rig;
+  rig.Publish("1.0.0", {{LauncherRig::kCode, LauncherRig::CodePackage(), true}});
+  auto settings = rig.Settings();
+  settings.SourceUrl.pop_back();  // "http://127.0.0.1:N"
+  const std::string file = rig.WriteSettingsFile(settings);
+  auto json = JsonHelper::Parse(ReadText(file));
+  json["SourceUrI"] = "a typo";
+  std::ofstream(file) << JsonHelper::Dump(json);
+  const fs::path log = rig.Persistent().parent_path() / "run.log";
+  LauncherProcess run(rig, file, log);
+  EXPECT_EQ(run.Wait(), 0);
+  const std::string out = ReadText(log);
+  EXPECT_NE(out.find("unknown member SourceUrI in the settings file " + file), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("launcher: installed resource version 1.0.0 (server 1.0.0)\n"
+                     "launcher: game started, entry object GameEntry"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
