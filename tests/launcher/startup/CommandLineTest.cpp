@@ -1,8 +1,6 @@
 // The tools' command lines as their users meet them: each row runs the real
 // executable and checks its exit status and the line it prints.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +16,7 @@
 
 #include "launcher/support/TempFolder.h"
 #include "launcher/support/TestHttpServer.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -42,22 +39,9 @@ std::string ReadText(const fs::path& path) {
 ToolRun RunTool(const std::vector<std::string>& args, const fs::path& scratch,
                 std::chrono::seconds limit = std::chrono::seconds(30)) {
   const fs::path out = scratch / "stdout", err = scratch / "stderr";
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
   ToolRun run;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << args[0];
-    return run;
-  }
+  const pid_t pid = Main::Testing::SpawnWithOutput(args, out, err);
+  if (pid < 0) return run;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {

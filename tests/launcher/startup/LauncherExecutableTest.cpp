@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +13,8 @@
 
 #include "launcher/JsonHelper.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "support/ChildProcess.h"
 #include "support/LauncherRig.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,24 +25,10 @@ namespace fs = std::filesystem;
 class LauncherProcess {
  public:
   LauncherProcess(const LauncherRig& rig, const std::string& settingsFile, const fs::path& out) {
-    args_ = {NET_TEST_LAUNCHER_EXE,
-             "--settings",
-             settingsFile,
-             "--persistent",
-             rig.Persistent().string(),
-             "--streaming",
-             rig.Streaming().string(),
-             "--timeout",
-             "60"};
-    std::vector<char*> argv;
-    for (auto& a : args_) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Main::Testing::SpawnWithOutput(
+        {NET_TEST_LAUNCHER_EXE, "--settings", settingsFile, "--persistent",
+         rig.Persistent().string(), "--streaming", rig.Streaming().string(), "--timeout", "60"},
+        out, out);
   }
   ~LauncherProcess() {
     if (pid_ > 0) {
@@ -63,7 +46,6 @@ class LauncherProcess {
   }
 
  private:
-  std::vector<std::string> args_;
   pid_t pid_ = -1;
 };
 
