@@ -12,6 +12,7 @@
 #include "launcher/SysDataMgr.h"
 #include "launcher/internal/DownloadCatalog.h"
 #include "launcher/internal/TextCase.h"
+#include "launcher/internal/UrlPath.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/VentorWebRequest.h"
 #include "platform/runtime/Format.h"
@@ -63,7 +64,7 @@ std::string DownloadRoutine::RequestUrl() const {
   std::string base;
   if (auto data = MainEntry::Data())
     if (auto channel = data->CurrChannelConfig()) base = channel->RealSourceUrl();
-  return Net::Rt::FormatNoThrow("{0}{1}", base, m_CurrFileUrl);
+  return Net::Rt::FormatNoThrow("{0}{1}", base, detail::EscapeUrlPath(m_CurrFileUrl));
 }
 
 void DownloadRoutine::BeginDownload(const std::string& name,
