@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,16 @@ class DownloadManager {
   std::function<std::shared_ptr<AssetBundleInfoEntity>(std::string_view)> GetAssetBundleInfo;
   std::function<void(std::shared_ptr<AssetBundleInfoEntity>)> SaveVersion;
   std::function<std::string()> LocalFilePath;
+
+  // A package whose content can be checked beyond its MD5 (the code
+  // package: its index and per-asset digests). The check gets the verified
+  // work file's path and returns why it fails, empty when it passes; it runs
+  // before the file is renamed into place, and a failure is a failed
+  // attempt that discards the work file. Such a package's installed file
+  // also stays in place until its replacement has passed, so a bad release
+  // never destroys a working one.
+  using ContentCheck = std::function<std::string(const std::string& workFile)>;
+  std::map<std::string, ContentCheck, std::less<>> ContentChecks;
 
   // A transfer that moves fewer than StallBytesPerSecond for StallSeconds in
   // a row is a failed attempt (then resumed); StallSeconds 0 turns it off.

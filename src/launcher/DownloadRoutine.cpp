@@ -52,6 +52,13 @@ DownloadManager* Manager() { return MainEntry::Download().get(); }
 
 }  // namespace
 
+const DownloadManager::ContentCheck* DownloadRoutine::FindContentCheck() const {
+  const DownloadManager* manager = Manager();
+  if (!manager) return nullptr;
+  const auto it = manager->ContentChecks.find(m_CurrFileUrl);
+  return it == manager->ContentChecks.end() || !it->second ? nullptr : &it->second;
+}
+
 DownloadRoutine::DownloadRoutine() = default;
 
 DownloadRoutine::~DownloadRoutine() { Reset(); }
@@ -84,10 +91,11 @@ void DownloadRoutine::BeginDownload(const std::string& name,
   holdRetry_ = false;
   retryWaiting_ = false;
 
-  // The old package is gone from the moment its download starts.
+  // The old package is gone from the moment its download starts, unless its
+  // content is checked: then it stays until the new one has passed.
   std::error_code ec;
   const std::string target = TargetPath();
-  fs::remove(target, ec);
+  if (!FindContentCheck()) fs::remove(target, ec);
   m_DownloadLocalFilePath = target + ".temp";
   DownloadInner();
 }
@@ -270,6 +278,18 @@ void DownloadRoutine::Succeed() {
     Failed(RequestUrl(),
            Net::Rt::FormatNoThrow("MD5 mismatch: expected {0}, got {1}", expected, actual), true);
     return;
+  }
+  if (const auto* check = FindContentCheck()) {
+    std::string problem;
+    try {
+      problem = (*check)(m_DownloadLocalFilePath);
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+    if (!problem.empty()) {
+      Failed(RequestUrl(), "content check failed: " + problem, true);
+      return;
+    }
   }
   const std::string target = TargetPath();
   std::error_code ec;

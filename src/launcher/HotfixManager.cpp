@@ -70,6 +70,20 @@ void HotfixManager::Init() {
     auto check = MainEntry::ResourceManager();
     if (me) me->Finish(false, check ? check->FailureReason() : std::string());
   };
+  // A downloaded code package must parse whole (index and every asset's
+  // digest) before it replaces the installed one.
+  if (auto download = MainEntry::Download())
+    download->ContentChecks[QuenzaConstDefine::HotfixAssetBundlePath] =
+        [](const std::string& workFile) -> std::string {
+      auto bytes = IOUtil::GetFileBuffer(workFile);
+      if (!bytes) return "the work file " + workFile + " is gone";
+      try {
+        VentorEngine::AssetBundle::Parse(std::move(*bytes));
+      } catch (const std::exception& e) {
+        return e.what();
+      }
+      return {};
+    };
   state_ = State::CheckingVersion;
   resources->InitStreamingAssetsBundleInfo();
 }

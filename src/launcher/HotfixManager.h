@@ -9,7 +9,10 @@
 // same bytes, which checks every asset against the package's SHA-256
 // digests; the modules are mapped from exactly those checked bytes. On a
 // mismatch nothing is loaded, the file is deleted and fetched once more; a
-// second mismatch stops the step with an error.
+// second mismatch stops the step with an error. A code package that is
+// downloaded is checked the same way before it replaces the installed one
+// (the download manager's content check), so a bad release never destroys
+// a working package.
 //
 // Reached through MainEntry::Hotfix(). Main thread only.
 #pragma once
