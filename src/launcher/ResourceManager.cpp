@@ -1,16 +1,19 @@
 #include "launcher/ResourceManager.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "launcher/BaseParams.h"
 #include "launcher/ClassObjectPool.h"
 #include "launcher/DownloadManager.h"
+#include "launcher/EncryptUtil.h"
 #include "launcher/HttpCallBackArgs.h"
 #include "launcher/HttpRoutine.h"
 #include "launcher/IOUtil.h"
 #include "launcher/JsonHelper.h"
 #include "launcher/MainEntry.h"
 #include "launcher/PackedVersionFile.h"
+#include "launcher/ParamsSettings.h"
 #include "launcher/QuenzaConstDefine.h"
 #include "launcher/StringBuilderExtension.h"
 #include "launcher/StringHelper.h"
@@ -207,8 +210,50 @@ void ResourceManager::CheckVersionChange() {
     BeginCheckVersionChange();
   } else {
     MainEntry::Log(kResource, "可写区版本号和CDN版本号一致 进入预加载流程");
-    if (CheckVersionComplete) CheckVersionComplete();
+    const auto repair = FindPackagesToRepair();
+    if (repair.empty()) {
+      if (CheckVersionComplete) CheckVersionComplete();
+      return;
+    }
+    // Installed files that went missing or bad are fetched as an ordinary
+    // batch, verified before they are installed.
+    m_DownloadingParams = TakeParams();
+    CheckVersionBeginDownload.Invoke();
+    MainEntry::Log(kResource, "下载更新资源,文件数量==>{0}==>{1}", repair.size(),
+                   JsonHelper::ToJson(repair));
+    BeginDownloadMulit(repair);
   }
+}
+
+std::vector<std::string> ResourceManager::FindPackagesToRepair() {
+  std::vector<std::string> repair;
+  if (!m_LocalAssetsVersionDic) return repair;
+  const auto settings = MainEntry::ParamsSettings();
+  const bool fullCheck = settings && settings->VerifyInstalledMD5;
+  for (const auto& [name, local] : m_LocalAssetsVersionDic->Items()) {
+    const auto server = m_CDNVersionDic.Find(name);
+    // Changed and stale packages are the difference's business.
+    if (!server || !SameMd5(server->MD5, local->MD5)) continue;
+    if (!LocalAssetsManager::IsSafeRelativePath(name)) continue;
+    const std::string path = LocalAssetsManager::JoinSafe(localFilePath_, name);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string reason;
+    if (ec) {
+      const auto packaged = m_StreamingAssetsVersionDic.Find(name);
+      if (packaged && SameMd5(packaged->MD5, local->MD5)) continue;  // the packaged copy serves
+      reason = "missing";
+    } else if (size != server->Size) {
+      reason = Net::Rt::FormatNoThrow("{0} bytes instead of {1}", size, server->Size);
+    } else if (fullCheck && !SameMd5(EncryptUtil::GetFileMD5(path), server->MD5)) {
+      reason = "MD5 differs";
+    } else {
+      continue;
+    }
+    MainEntry::LogWarning(kResource, "已安装资源包损坏, 重新下载=>{0}=>{1}", name, reason);
+    repair.push_back(name);
+  }
+  return repair;
 }
 
 // Step 7: a first run with neither a local nor a packaged copy.
@@ -258,6 +303,7 @@ void ResourceManager::BeginCheckVersionChange() {
     const auto packaged = m_StreamingAssetsVersionDic.Find(name);
     if (!packaged || !SameMd5(packaged->MD5, server->MD5)) download.push_back(name);
   }
+  for (auto& name : FindPackagesToRepair()) download.push_back(std::move(name));
 
   CheckVersionBeginDownload.Invoke();
   MainEntry::Log(kResource, "下载更新资源,文件数量==>{0}==>{1}", download.size(),

@@ -2,7 +2,9 @@
 // server's and the local version files, hands the packages to fetch to the
 // download manager, deletes stale ones, keeps the local version file and the
 // "ResourceVersion" preference current, raises progress events and ends by
-// calling CheckVersionComplete. Afterwards it answers single-package
+// calling CheckVersionComplete. At every start it also fetches again the
+// installed packages whose files are missing or damaged (size, or MD5 when
+// the settings ask for the full check). Afterwards it answers single-package
 // questions for code loading and downloads.
 //
 // Reached through MainEntry::ResourceManager(). Everything runs on the
@@ -102,6 +104,10 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   void CheckVersionChange();
   void DownloadInitResources();
   void BeginCheckVersionChange();
+  // Installed packages that are current by version but whose file is
+  // missing, has another size or (with VerifyInstalledMD5) another MD5;
+  // each is logged. A missing file that the packaged copy serves is fine.
+  std::vector<std::string> FindPackagesToRepair();
   void BeginDownloadMulit(const std::vector<std::string>& names);
   void OnDownloadMulitUpdate(int finished, int total, std::uint64_t received,
                              std::uint64_t totalBytes);
