@@ -75,6 +75,10 @@ class DownloadManager {
   long StallSeconds = 30;
   long StallBytesPerSecond = 1;
 
+  // The error of the download that gave up last ("{url}: {error}"), for
+  // messages that say why; empty until one does.
+  std::string LastError;
+
   int SingleCount() const { return static_cast<int>(m_DownloadSingleRoutineList.size()); }
   int MulitCount() const { return static_cast<int>(m_DownloadMulitRoutineList.size()); }
 

@@ -1,5 +1,6 @@
 #include "launcher/DownloadRoutine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -301,7 +302,15 @@ void DownloadRoutine::Succeed() {
   }
   m_DownloadLocalFilePath.clear();
   if (PlayerPrefs::HasKey(m_CurrFileUrl)) PlayerPrefs::DeleteKey(m_CurrFileUrl);
-  detail::RecordDownloaded(m_CurrAssetBundleInfo);
+  try {
+    detail::RecordDownloaded(m_CurrAssetBundleInfo);
+  } catch (const std::exception& e) {
+    // The package is in place but cannot be recorded (the local version file
+    // cannot be written): fetching it again would not help.
+    m_CurrRetry = std::max(m_CurrRetry, Manager() ? Manager()->Retry() : 0);
+    Failed(RequestUrl(), std::string("cannot record the package: ") + e.what(), false);
+    return;
+  }
   // The callback may start this routine on the next package, replacing
   // the callback and the name while it runs: call copies.
   auto self = shared_from_this();
@@ -318,6 +327,7 @@ void DownloadRoutine::Failed(const std::string& url, const std::string& error,
   const std::int32_t retry = Manager() ? Manager()->Retry() : 0;
   if (m_CurrRetry > retry) {
     MainEntry::LogError(Category::Resource, "下载失败, URL {0} Error= {1}", url, error);
+    if (DownloadManager* manager = Manager()) manager->LastError = url + ": " + error;
     stopped_ = true;
     auto self = shared_from_this();
     const std::string name = m_CurrFileUrl;

@@ -28,11 +28,14 @@ std::shared_ptr<VentorEngine::AssetBundle>& LoadedPackage() {
 }
 
 std::string CannotDownload(const std::string& name) {
-  return "the game's code package " + name + " could not be downloaded";
+  const auto download = MainEntry::Download();
+  return "the game's code package " + name + " could not be downloaded" +
+         (download && !download->LastError.empty() ? " (" + download->LastError + ")"
+                                                   : std::string());
 }
 
 std::string CannotLoad(const std::exception& e) {
-  return "the game's code could not be loaded: " + Net::Rt::Describe(e);
+  return std::string("the game's code could not be loaded: ") + e.what();
 }
 
 std::string ModuleName(std::string_view asset) {

@@ -84,9 +84,8 @@ void ResourceManager::SetResourceVersion() {
 }
 
 void ResourceManager::Fail(const char* what, const std::exception& e, const std::string& reason) {
-  const std::string detail = Net::Rt::Describe(e);
-  MainEntry::LogError(kResource, "{0}=>{1}", what, detail);
-  Fail(reason + ": " + detail);
+  MainEntry::LogError(kResource, "{0}=>{1}", what, Net::Rt::Describe(e));
+  Fail(reason + ": " + e.what());
 }
 
 void ResourceManager::Fail(const std::string& reason) {
@@ -170,7 +169,12 @@ void ResourceManager::CheckVersionFileExistsInLocal() {
   if (LocalAssetsManager->GetVersionFileExists()) {
     if (!InitLocalAssetsBundleInfo()) return;
   } else if (m_IsExistsStreamingAssetsBundleInfo) {
-    InitVersionFileFormStreamingAssetsToLocal();
+    try {
+      InitVersionFileFormStreamingAssetsToLocal();
+    } catch (const std::exception& e) {
+      Fail("可写区版本文件写入失败", e, "the installed version file cannot be written");
+      return;
+    }
   }
   CheckVersionChange();
 }
@@ -356,7 +360,10 @@ void ResourceManager::OnDownloadMulitFailed(const std::vector<std::string>& fail
   MainEntry::LogError(kResource, "检查更新下载失败=>{0}", JsonHelper::ToJson(failed));
   if (auto pool = MainEntry::ClassObjectPool()) pool->Enqueue(std::move(m_DownloadingParams));
   m_DownloadingParams.reset();
-  Fail("these packages could not be downloaded: " + Join(failed));
+  const auto download = MainEntry::Download();
+  const std::string why =
+      download && !download->LastError.empty() ? " (" + download->LastError + ")" : std::string();
+  Fail("these packages could not be downloaded: " + Join(failed) + why);
 }
 
 void ResourceManager::OnDownloadMulitComplete() {

@@ -193,6 +193,34 @@ TEST_F(VersionCheckTest, InstalledPackagesThatWentMissingOrBadAreFetchedAgain) {
   }
 }
 
+TEST_F(VersionCheckTest, AnUnwritableLocalVersionFileStopsTheCheckAndSaysWhere) {
+  struct Case {
+    const char* what;
+    bool packaged;  // seeding from the packaged copy, or recording a download
+    int requests;
+  };
+  const Case cases[] = {
+      {"seeding from the packaged copy", true, 0},
+      // The package is in place but cannot be recorded: not fetched again.
+      {"recording a first-run download", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRig bench;
+    bench.Publish("1.0", {{"game/a", a1, true}});
+    if (c.packaged) bench.Package("1.0", {{"game/a", a1, true}});
+    const auto versionFile = bench.Persistent() / "VersionFile.bytes";
+    std::filesystem::create_directories(versionFile);  // where the file must go
+    const auto r = bench.RunCheck();
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath("game/a")), c.requests);
+    const std::string reason = Main::MainEntry::ResourceManager()->FailureReason();
+    EXPECT_NE(reason.find(versionFile.string() + ": Is a directory"), std::string::npos) << reason;
+    EXPECT_EQ(bench.Preference("ResourceVersion"), "");
+  }
+}
+
 TEST_F(VersionCheckTest, Md5ComparesWithoutLetterCase) {
   rig.Publish("2.0", {{"game/a", a1, true}});
   InstallLocal("1.0", {{"game/a", a1, true, Lower(LauncherRig::Md5(a1))}});
