@@ -87,5 +87,5 @@ if [ "$(echo "$requests_second" | grep -c .)" -ne 1 ] || ! echo "$requests_secon
 fi
 
 step "done"
-echo "installed into $work/persistent: $(cd "$work/persistent" && find . -type f -name '*.assetbundle' | sort | tr '\n' ' ')"
+echo "installed (in a temporary folder removed on exit): $(cd "$work/persistent" && find . -type f -name '*.assetbundle' | sort | tr '\n' ' ')"
 echo "demo-launcher: both starts brought the game up (first install, then up to date)"

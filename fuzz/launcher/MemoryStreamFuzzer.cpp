@@ -1,7 +1,7 @@
 // Reads arbitrary bytes through MMO_MemoryStream's typed readers, steered by
 // the input itself, the way a packed version file is read. A read past the
-// end must throw IndexOutOfRangeException and leave the position alone;
-// nothing else may fail.
+// end must throw IndexOutOfRangeException and leave the position alone
+// (ReadBool reads false there instead); nothing else may fail.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           s.ReadDouble();
           break;
         case 8:
+          // At the end ReadBool reads false and moves nothing.
+          if (before >= s.Length()) {
+            if (s.ReadBool() || s.Position() != before) std::abort();
+            return 0;
+          }
           s.ReadBool();
           break;
         case 9:

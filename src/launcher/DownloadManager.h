@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,10 +60,24 @@ class DownloadManager {
   std::function<void(std::shared_ptr<AssetBundleInfoEntity>)> SaveVersion;
   std::function<std::string()> LocalFilePath;
 
+  // A package whose content can be checked beyond its MD5 (the code
+  // package: its index and per-asset digests). The check gets the verified
+  // work file's path and returns why it fails, empty when it passes; it runs
+  // before the file is renamed into place, and a failure is a failed
+  // attempt that discards the work file. Such a package's installed file
+  // also stays in place until its replacement has passed, so a bad release
+  // never destroys a working one.
+  using ContentCheck = std::function<std::string(const std::string& workFile)>;
+  std::map<std::string, ContentCheck, std::less<>> ContentChecks;
+
   // A transfer that moves fewer than StallBytesPerSecond for StallSeconds in
   // a row is a failed attempt (then resumed); StallSeconds 0 turns it off.
   long StallSeconds = 30;
   long StallBytesPerSecond = 1;
+
+  // The error of the download that gave up last ("{url}: {error}"), for
+  // messages that say why; empty until one does.
+  std::string LastError;
 
   int SingleCount() const { return static_cast<int>(m_DownloadSingleRoutineList.size()); }
   int MulitCount() const { return static_cast<int>(m_DownloadMulitRoutineList.size()); }

@@ -18,6 +18,7 @@ void DownloadMulitRoutine::BeginDownloadMulit(const std::vector<std::string>& na
   m_OnDownloadMulitUpdate = std::move(onUpdate);
   m_OnDownloadMulitComplete = std::move(onComplete);
   m_OnDownloadMulitFail = std::move(onFail);
+  ended_ = false;
   m_NeedDownloadList.clear();
   m_DownloadMulitCurrSizeDic.clear();
   m_DownloadRoutineList.clear();
@@ -155,8 +156,16 @@ void DownloadMulitRoutine::OnDownloadMulitComplete(const std::string& name,
   auto self = shared_from_this();
   m_DownloadMulitCurrCount += 1;
   OnPackageDone(std::move(routine));
+  if (ended_) return;
   Report();
   if (m_DownloadMulitCurrCount + failedCount_ < m_DownloadMulitNeedCount) return;
+  End();
+}
+
+void DownloadMulitRoutine::End() {
+  if (ended_) return;
+  ended_ = true;
+  auto self = shared_from_this();
   if (failedCount_ > 0) {
     auto fail = m_OnDownloadMulitFail;
     if (fail) fail(self, failedNames_);
@@ -175,8 +184,7 @@ void DownloadMulitRoutine::OnDownloadMulitFail(const std::string& name,
   failedNames_.push_back(name);
   OnPackageDone(std::move(routine));
   if (m_DownloadMulitCurrCount + failedCount_ < m_DownloadMulitNeedCount) return;
-  auto fail = m_OnDownloadMulitFail;
-  if (fail) fail(self, failedNames_);
+  End();
 }
 
 void DownloadMulitRoutine::Dispose() {

@@ -57,6 +57,8 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   void OnDownloadMulitFail(const std::string& name, std::shared_ptr<DownloadRoutine> routine);
   void OnPackageDone(std::shared_ptr<DownloadRoutine> routine);
   void Report();
+  // Reports the batch's end once: completion, or failure with the names.
+  void End();
 
   std::vector<std::shared_ptr<DownloadRoutine>> m_DownloadRoutineList;
   std::vector<std::string> m_NeedDownloadList;
@@ -73,6 +75,10 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   std::map<std::string, std::shared_ptr<AssetBundleInfoEntity>> entries_;
   std::vector<std::string> failedNames_;
   bool listChanged_ = false;  // a download left the list during this frame's walk
+  // The batch has reported its end; a failure that comes back into it from
+  // a start (a folder that cannot be written fails every name at once)
+  // does not report again.
+  bool ended_ = false;
 };
 
 }  // namespace Main

@@ -1,5 +1,6 @@
 #include "launcher/DownloadRoutine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "launcher/SysDataMgr.h"
 #include "launcher/internal/DownloadCatalog.h"
 #include "launcher/internal/TextCase.h"
+#include "launcher/internal/UrlPath.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/VentorWebRequest.h"
 #include "platform/runtime/Format.h"
@@ -51,6 +53,13 @@ DownloadManager* Manager() { return MainEntry::Download().get(); }
 
 }  // namespace
 
+const DownloadManager::ContentCheck* DownloadRoutine::FindContentCheck() const {
+  const DownloadManager* manager = Manager();
+  if (!manager) return nullptr;
+  const auto it = manager->ContentChecks.find(m_CurrFileUrl);
+  return it == manager->ContentChecks.end() || !it->second ? nullptr : &it->second;
+}
+
 DownloadRoutine::DownloadRoutine() = default;
 
 DownloadRoutine::~DownloadRoutine() { Reset(); }
@@ -63,7 +72,7 @@ std::string DownloadRoutine::RequestUrl() const {
   std::string base;
   if (auto data = MainEntry::Data())
     if (auto channel = data->CurrChannelConfig()) base = channel->RealSourceUrl();
-  return Net::Rt::FormatNoThrow("{0}{1}", base, m_CurrFileUrl);
+  return Net::Rt::FormatNoThrow("{0}{1}", base, detail::EscapeUrlPath(m_CurrFileUrl));
 }
 
 void DownloadRoutine::BeginDownload(const std::string& name,
@@ -83,10 +92,11 @@ void DownloadRoutine::BeginDownload(const std::string& name,
   holdRetry_ = false;
   retryWaiting_ = false;
 
-  // The old package is gone from the moment its download starts.
+  // The old package is gone from the moment its download starts, unless its
+  // content is checked: then it stays until the new one has passed.
   std::error_code ec;
   const std::string target = TargetPath();
-  fs::remove(target, ec);
+  if (!FindContentCheck()) fs::remove(target, ec);
   m_DownloadLocalFilePath = target + ".temp";
   DownloadInner();
 }
@@ -112,8 +122,18 @@ void DownloadRoutine::DownloadInner() {
 
 void DownloadRoutine::BeginDownload() {
   std::error_code ec;
-  fs::create_directories(fs::path(m_DownloadLocalFilePath).parent_path(), ec);
+  const fs::path folder = fs::path(m_DownloadLocalFilePath).parent_path();
+  fs::create_directories(folder, ec);
   m_BeginPos = 0;
+  if (ec) {
+    // Say which folder and why; opening the file would only report that it
+    // is not there.
+    Failed(
+        RequestUrl(),
+        Net::Rt::FormatNoThrow("cannot create the folder {0}: {1}", folder.string(), ec.message()),
+        false);
+    return;
+  }
   if (!m_FileStream.Open(m_DownloadLocalFilePath, false, 0)) {
     Failed(RequestUrl(), m_FileStream.Error(), false);
     return;
@@ -260,17 +280,37 @@ void DownloadRoutine::Succeed() {
            Net::Rt::FormatNoThrow("MD5 mismatch: expected {0}, got {1}", expected, actual), true);
     return;
   }
+  if (const auto* check = FindContentCheck()) {
+    std::string problem;
+    try {
+      problem = (*check)(m_DownloadLocalFilePath);
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+    if (!problem.empty()) {
+      Failed(RequestUrl(), "content check failed: " + problem, true);
+      return;
+    }
+  }
   const std::string target = TargetPath();
   std::error_code ec;
   fs::rename(m_DownloadLocalFilePath, target, ec);
   if (ec) {
-    Failed(RequestUrl(), Net::Rt::FormatNoThrow("cannot rename into place: {0}", ec.message()),
-           true);
+    Failed(RequestUrl(),
+           Net::Rt::FormatNoThrow("cannot rename {0} into place: {1}", target, ec.message()), true);
     return;
   }
   m_DownloadLocalFilePath.clear();
   if (PlayerPrefs::HasKey(m_CurrFileUrl)) PlayerPrefs::DeleteKey(m_CurrFileUrl);
-  detail::RecordDownloaded(m_CurrAssetBundleInfo);
+  try {
+    detail::RecordDownloaded(m_CurrAssetBundleInfo);
+  } catch (const std::exception& e) {
+    // The package is in place but cannot be recorded (the local version file
+    // cannot be written): fetching it again would not help.
+    m_CurrRetry = std::max(m_CurrRetry, Manager() ? Manager()->Retry() : 0);
+    Failed(RequestUrl(), std::string("cannot record the package: ") + e.what(), false);
+    return;
+  }
   // The callback may start this routine on the next package, replacing
   // the callback and the name while it runs: call copies.
   auto self = shared_from_this();
@@ -287,6 +327,7 @@ void DownloadRoutine::Failed(const std::string& url, const std::string& error,
   const std::int32_t retry = Manager() ? Manager()->Retry() : 0;
   if (m_CurrRetry > retry) {
     MainEntry::LogError(Category::Resource, "下载失败, URL {0} Error= {1}", url, error);
+    if (DownloadManager* manager = Manager()) manager->LastError = url + ": " + error;
     stopped_ = true;
     auto self = shared_from_this();
     const std::string name = m_CurrFileUrl;

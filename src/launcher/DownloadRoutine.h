@@ -4,9 +4,10 @@
 // after the package holds the entry's MD5) resumes with "Range: bytes={n}-";
 // a failed attempt is retried at once (or, held by a batch, when the batch
 // has a place for it), up to the manager's Retry times. The finished file
-// is checked against the entry's MD5 before it is renamed into place and
-// recorded; a mismatch is a failed attempt that discards the work file.
-// Nothing unverified ever reaches the target path.
+// is checked against the entry's MD5 (and, where the manager has one, its
+// content check) before it is renamed into place and recorded; a mismatch
+// is a failed attempt that discards the work file. Nothing unverified ever
+// reaches the target path.
 //
 // Taken from the object pool and started with BeginDownload; advanced once
 // per frame with OnUpdate. On success it reports to its completion, after
@@ -94,6 +95,8 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   void DiscardWorkFile();
   std::string TargetPath() const;
   std::string RequestUrl() const;
+  // The manager's content check of this package, or null.
+  const std::function<std::string(const std::string&)>* FindContentCheck() const;
 
   std::unique_ptr<VentorEngine::VentorWebRequest> m_VentorWebRequest;
   // The open work file, written (and hashed) off the main thread.

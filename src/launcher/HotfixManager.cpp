@@ -27,6 +27,17 @@ std::shared_ptr<VentorEngine::AssetBundle>& LoadedPackage() {
   return *package;
 }
 
+std::string CannotDownload(const std::string& name) {
+  const auto download = MainEntry::Download();
+  return "the game's code package " + name + " could not be downloaded" +
+         (download && !download->LastError.empty() ? " (" + download->LastError + ")"
+                                                   : std::string());
+}
+
+std::string CannotLoad(const std::exception& e) {
+  return std::string("the game's code could not be loaded: ") + e.what();
+}
+
 std::string ModuleName(std::string_view asset) {
   // "Tarnwick.dll.bytes" is the module "Tarnwick.dll".
   return std::string(asset.substr(0, asset.size() - std::string_view(".bytes").size()));
@@ -58,8 +69,24 @@ void HotfixManager::Init() {
     if (auto me = self.lock()) me->OnCheckVersionComplete();
   };
   resources->CheckVersionFailed = [self] {
-    if (auto me = self.lock()) me->Finish(false);
+    auto me = self.lock();
+    auto check = MainEntry::ResourceManager();
+    if (me) me->Finish(false, check ? check->FailureReason() : std::string());
   };
+  // A downloaded code package must parse whole (index and every asset's
+  // digest) before it replaces the installed one.
+  if (auto download = MainEntry::Download())
+    download->ContentChecks[QuenzaConstDefine::HotfixAssetBundlePath] =
+        [](const std::string& workFile) -> std::string {
+      auto bytes = IOUtil::GetFileBuffer(workFile);
+      if (!bytes) return "the work file " + workFile + " is gone";
+      try {
+        VentorEngine::AssetBundle::Parse(std::move(*bytes));
+      } catch (const std::exception& e) {
+        return e.what();
+      }
+      return {};
+    };
   state_ = State::CheckingVersion;
   resources->InitStreamingAssetsBundleInfo();
 }
@@ -73,12 +100,12 @@ void HotfixManager::OnCheckVersionComplete() {
         [self](const std::string& name) {
           if (auto me = self.lock()) me->OnCodePackageReady(name);
         },
-        [self](const std::string&) {
-          if (auto me = self.lock()) me->Finish(false);
+        [self](const std::string& name) {
+          if (auto me = self.lock()) me->Finish(false, CannotDownload(name));
         });
   } catch (const std::exception& e) {
     MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
-    Finish(false);
+    Finish(false, CannotLoad(e));
   }
 }
 
@@ -114,7 +141,7 @@ void HotfixManager::OnCodePackageReady(const std::string& name) {
     if (LoadCode(name)) Finish(true);
   } catch (const std::exception& e) {
     MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
-    Finish(false);
+    Finish(false, CannotLoad(e));
   }
 }
 
@@ -123,7 +150,7 @@ bool HotfixManager::LoadCode(const std::string& name) {
   const auto entry = resources ? resources->GetAssetBundleInfo(name) : nullptr;
   if (!entry) {
     MainEntry::LogError(kResource, "无效资源包=>" + name);
-    Finish(false);
+    Finish(false, "the resource server does not list the game's code package " + name);
     return false;
   }
   // Read once; the MD5, the package's digests and the modules all see these
@@ -171,13 +198,15 @@ void HotfixManager::Refetch(const std::string& name, bool missing) {
     IOUtil::DeleteFile(LocalAssetsManager::JoinSafe(resources->LocalFilePath(), name));
   } catch (const std::exception& e) {
     MainEntry::LogError(kResource, "代码加载失败=>" + Net::Rt::Describe(e));
-    Finish(false);
+    Finish(false, CannotLoad(e));
     return;
   }
   if (refetched_) {
     MainEntry::LogError(kResource,
                         missing ? "无效资源包=>" + name : "代码包校验失败, 停止加载, url==" + name);
-    Finish(false);
+    Finish(false, missing ? "the game's code package " + name + " is not installed"
+                          : "the game's code package " + name +
+                                " fails its check even when downloaded again");
     return;
   }
   refetched_ = true;
@@ -195,14 +224,15 @@ void HotfixManager::Refetch(const std::string& name, bool missing) {
       [self](const std::string& n) {
         if (auto me = self.lock()) me->OnCodePackageReady(n);
       },
-      [self](const std::string&) {
-        if (auto me = self.lock()) me->Finish(false);
+      [self](const std::string& n) {
+        if (auto me = self.lock()) me->Finish(false, CannotDownload(n));
       });
 }
 
-void HotfixManager::Finish(bool started) {
+void HotfixManager::Finish(bool started, const std::string& reason) {
   if (state_ == State::Started || state_ == State::Failed) return;
   state_ = started ? State::Started : State::Failed;
+  if (!started) failureReason_ = reason.empty() ? "the start-up flow stopped" : reason;
   if (OnFinished) OnFinished(started);
 }
 

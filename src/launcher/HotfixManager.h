@@ -9,7 +9,10 @@
 // same bytes, which checks every asset against the package's SHA-256
 // digests; the modules are mapped from exactly those checked bytes. On a
 // mismatch nothing is loaded, the file is deleted and fetched once more; a
-// second mismatch stops the step with an error.
+// second mismatch stops the step with an error. A code package that is
+// downloaded is checked the same way before it replaces the installed one
+// (the download manager's content check), so a bad release never destroys
+// a working package.
 //
 // Reached through MainEntry::Hotfix(). Main thread only.
 #pragma once
@@ -65,6 +68,9 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   static void LoadMetadataForAOTAssemblies();
 
   State CurrentState() const { return state_; }
+  // Why the step stopped (state Failed), in words for the person starting
+  // the game.
+  const std::string& FailureReason() const { return failureReason_; }
   // Called once when the step ends: true when the game's entry was made.
   std::function<void(bool started)> OnFinished;
 
@@ -79,10 +85,11 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   bool LoadCode(const std::string& name);
   // Deletes the package and fetches it once more; the second time, stops.
   void Refetch(const std::string& name, bool missing);
-  void Finish(bool started);
+  void Finish(bool started, const std::string& reason = {});
 
   State state_ = State::Idle;
   bool refetched_ = false;
+  std::string failureReason_;
   // Declared so that the entry object goes before the modules whose code it
   // runs, and the modules before the registry that holds their factories.
   VentorEngine::ScriptRegistry scripts_;

@@ -82,7 +82,11 @@ float MMO_MemoryStream::ReadFloat() {
   return std::bit_cast<float>(static_cast<std::uint32_t>(ReadLittle(4)));
 }
 double MMO_MemoryStream::ReadDouble() { return std::bit_cast<double>(ReadLittle(8)); }
-bool MMO_MemoryStream::ReadBool() { return *Take(1) == 1; }
+bool MMO_MemoryStream::ReadBool() {
+  // The end of the stream reads false, as the platform's stream gives it.
+  const int value = ReadByte();
+  return value == 1;
+}
 
 std::string MMO_MemoryStream::ReadUTF8String() {
   const std::size_t start = position_;

@@ -6,7 +6,8 @@
 // Made empty it grows as it is written; made over bytes it is fixed to
 // their length, as the platform's memory stream is. Every typed read checks
 // the bytes that remain: a read past the end throws IndexOutOfRangeException
-// and leaves the position where it was. One thread at a time per stream.
+// and leaves the position where it was; only ReadBool reads false there.
+// One thread at a time per stream.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +52,7 @@ class MMO_MemoryStream {
   std::uint64_t ReadULong();
   float ReadFloat();
   double ReadDouble();
-  // One byte, true exactly when it is 1.
+  // One byte, true exactly when it is 1; the end of the stream reads false.
   bool ReadBool();
   // Invalid UTF-8 becomes U+FFFD.
   std::string ReadUTF8String();

@@ -32,6 +32,14 @@ std::string Trim(const std::string& text) {
   return Net::Rt::Utf16ToUtf8(std::u16string_view(wide).substr(begin, end - begin));
 }
 
+// A flag byte that must be there: the stream's ReadBool reads false at the
+// end, which would let a record cut short pass.
+bool ReadFlag(MMO_MemoryStream& ms) {
+  const int value = ms.ReadByte();
+  if (value < 0) throw Net::Rt::IndexOutOfRangeException("flag byte missing");
+  return value == 1;
+}
+
 }  // namespace
 
 VersionDictionary PackedVersionFile::Parse(std::span<const std::uint8_t> bytes,
@@ -60,8 +68,8 @@ VersionDictionary PackedVersionFile::Parse(std::span<const std::uint8_t> bytes,
       entry->AssetBundleName = ms.ReadUTF8String();
       entry->MD5 = ms.ReadUTF8String();
       entry->Size = ms.ReadULong();
-      entry->IsFirstData = ms.ReadBool();
-      entry->IsEncrypt = ms.ReadBool();
+      entry->IsFirstData = ReadFlag(ms);
+      entry->IsEncrypt = ReadFlag(ms);
       const std::string name = entry->AssetBundleName;
       dictionary.Set(name, std::move(entry));
     }

@@ -1,13 +1,14 @@
 #include "launcher/ParamsSettings.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "launcher/ChannelConfigEntity.h"
+#include "launcher/IOUtil.h"
 #include "launcher/MainEntry.h"
 #include "launcher/QuenzaConstDefine.h"
 #include "launcher/internal/TextCase.h"
@@ -68,6 +69,16 @@ void RequireObject(const Json& v, const char* what) {
   if (!v.is_object()) throw FormatException(Net::Rt::Format("{0} must be an object", what));
 }
 
+// Adds the members of `object` that are not in `known` to `unknown`, named
+// with `prefix`.
+void FindUnknown(const Json& object, std::initializer_list<std::string_view> known,
+                 const std::string& prefix, std::vector<std::string>* unknown) {
+  if (!unknown) return;
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (std::find(known.begin(), known.end(), it.key()) == known.end())
+      unknown->push_back(prefix + it.key());
+}
+
 }  // namespace
 
 std::int32_t ParamsSettings::GradeParamData::GetValueByGrade(DeviceGrade grade) const {
@@ -91,6 +102,7 @@ ParamsSettings::ParamsSettings(const ParamsSettings& other)
       GradeParams(other.GradeParams),
       SourceUrl(other.SourceUrl),
       SourceVersion(other.SourceVersion),
+      VerifyInstalledMD5(other.VerifyInstalledMD5),
       lenGradeParams_(other.m_LenGradeParams()) {}
 
 ParamsSettings& ParamsSettings::operator=(const ParamsSettings& other) {
@@ -104,6 +116,7 @@ ParamsSettings& ParamsSettings::operator=(const ParamsSettings& other) {
     GradeParams = other.GradeParams;
     SourceUrl = other.SourceUrl;
     SourceVersion = other.SourceVersion;
+    VerifyInstalledMD5 = other.VerifyInstalledMD5;
     lenGradeParams_.store(other.m_LenGradeParams(), std::memory_order_relaxed);
   }
   return *this;
@@ -148,7 +161,7 @@ ParamsSettings ParamsSettings::Default() {
   return s;
 }
 
-ParamsSettings ParamsSettings::FromJson(std::string_view text) {
+ParamsSettings ParamsSettings::FromJson(std::string_view text, std::vector<std::string>* unknown) {
   Json root = Json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded()) throw FormatException("the settings are not valid JSON");
   RequireObject(root, "the settings");
@@ -160,10 +173,20 @@ ParamsSettings ParamsSettings::FromJson(std::string_view text) {
   ReadString(root, "PostContentType", s.PostContentType);
   ReadString(root, "SourceUrl", s.SourceUrl);
   ReadString(root, "SourceVersion", s.SourceVersion);
+  // Files are fetched at SourceUrl followed by the version: without the
+  // slash the host's port and the version would run together.
+  if (!s.SourceUrl.empty() && !s.SourceUrl.ends_with('/')) s.SourceUrl += '/';
+  ReadBool(root, "VerifyInstalledMD5", s.VerifyInstalledMD5);
+  FindUnknown(root,
+              {"WebAccountUrl", "TestWebAccountUrl", "IsTest", "PostIsEncrypt", "PostContentType",
+               "SourceUrl", "SourceVersion", "VerifyInstalledMD5", "GeneralParams", "GradeParams"},
+              "", unknown);
   if (Member(root, "GeneralParams")) {
     s.GeneralParams.clear();
     for (const Json& item : ArrayMember(root, "GeneralParams")) {
       RequireObject(item, "a GeneralParams entry");
+      FindUnknown(item, {"Key", "Value"},
+                  Net::Rt::Format("GeneralParams[{0}].", s.GeneralParams.size()), unknown);
       GeneralParamData d;
       ReadString(item, "Key", d.Key);
       ReadInt(item, "Value", d.Value);
@@ -174,6 +197,8 @@ ParamsSettings ParamsSettings::FromJson(std::string_view text) {
     s.GradeParams.clear();
     for (const Json& item : ArrayMember(root, "GradeParams")) {
       RequireObject(item, "a GradeParams entry");
+      FindUnknown(item, {"Key", "LowValue", "MiddleValue", "HighValue"},
+                  Net::Rt::Format("GradeParams[{0}].", s.GradeParams.size()), unknown);
       GradeParamData d;
       ReadString(item, "Key", d.Key);
       ReadInt(item, "LowValue", d.LowValue);
@@ -185,21 +210,35 @@ ParamsSettings ParamsSettings::FromJson(std::string_view text) {
   return s;
 }
 
-std::shared_ptr<ParamsSettings> ParamsSettings::Load(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::make_shared<ParamsSettings>(Default());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw Net::Rt::IOException(Net::Rt::Format("cannot read the settings file {0}", path));
+std::shared_ptr<ParamsSettings> ParamsSettings::Load(const std::string& path, bool required) {
+  // Only a file that is not there gives the defaults; one that cannot be
+  // read (a folder, no permission) is an error.
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = IOUtil::GetFileBuffer(path);
+  } catch (const Net::Rt::IOException& e) {
+    throw Net::Rt::IOException(
+        Net::Rt::Format("the settings file cannot be read: {0}", e.Message()));
+  }
+  if (!bytes) {
+    if (required)
+      throw Net::Rt::IOException(Net::Rt::Format("the settings file {0} does not exist", path));
+    return std::make_shared<ParamsSettings>(Default());
+  }
+  std::string text(bytes->begin(), bytes->end());
   // A byte-order mark is allowed in front of the JSON text.
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::vector<std::string> unknown;
+  std::shared_ptr<ParamsSettings> settings;
   try {
-    return std::make_shared<ParamsSettings>(FromJson(text));
+    settings = std::make_shared<ParamsSettings>(FromJson(text, &unknown));
   } catch (const FormatException& e) {
     throw FormatException(Net::Rt::Format("{0}: {1}", path, e.Message()));
   }
+  for (const auto& name : unknown)
+    Main::MainEntry::LogWarning(Main::MainEntry::LogCategory::Framework,
+                                "unknown member {0} in the settings file {1}", name, path);
+  return settings;
 }
 
 std::string ParamsSettings::DefaultFilePath() {

@@ -50,6 +50,9 @@ class ParamsSettings {
   // channel configuration's own default.
   std::string SourceUrl;
   std::string SourceVersion;
+  // Check every installed package against its MD5 at each start (reads every
+  // byte); off, only their presence and sizes are checked.
+  bool VerifyInstalledMD5 = false;
 
   ParamsSettings() = default;
   ParamsSettings(const ParamsSettings& other);
@@ -68,13 +71,18 @@ class ParamsSettings {
   // The built-in settings (the values docs/LAUNCHER.md lists).
   static ParamsSettings Default();
   // Settings read from JSON text: members that are present replace the
-  // defaults (an array replaces the whole default array). Throws
-  // FormatException for text that is not a JSON object or a member of the
-  // wrong type.
-  static ParamsSettings FromJson(std::string_view text);
-  // The settings file at `path`; the defaults when it does not exist.
-  // Throws IOException when it cannot be read, FormatException as FromJson.
-  static std::shared_ptr<ParamsSettings> Load(const std::string& path);
+  // defaults (an array replaces the whole default array); a SourceUrl
+  // without its trailing "/" gets one. Members it does not know are left
+  // out and their names (entries' as "GradeParams[1].Kye") added to
+  // `unknown`, if given. Throws FormatException for text that is not a JSON
+  // object or a member of the wrong type.
+  static ParamsSettings FromJson(std::string_view text,
+                                 std::vector<std::string>* unknown = nullptr);
+  // The settings file at `path`; the defaults when it does not exist,
+  // unless `required`. Unknown members are logged as Framework warnings by
+  // name. Throws IOException naming the file when it cannot be read (or,
+  // required, does not exist), FormatException as FromJson.
+  static std::shared_ptr<ParamsSettings> Load(const std::string& path, bool required = false);
   // "{streamingAssetsPath}/ParamsSettings.json".
   static std::string DefaultFilePath();
 

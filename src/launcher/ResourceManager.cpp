@@ -1,16 +1,19 @@
 #include "launcher/ResourceManager.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "launcher/BaseParams.h"
 #include "launcher/ClassObjectPool.h"
 #include "launcher/DownloadManager.h"
+#include "launcher/EncryptUtil.h"
 #include "launcher/HttpCallBackArgs.h"
 #include "launcher/HttpRoutine.h"
 #include "launcher/IOUtil.h"
 #include "launcher/JsonHelper.h"
 #include "launcher/MainEntry.h"
 #include "launcher/PackedVersionFile.h"
+#include "launcher/ParamsSettings.h"
 #include "launcher/QuenzaConstDefine.h"
 #include "launcher/StringBuilderExtension.h"
 #include "launcher/StringHelper.h"
@@ -27,6 +30,12 @@ namespace {
 constexpr auto kResource = MainEntry::LogCategory::Resource;
 
 bool SameMd5(const std::string& a, const std::string& b) { return detail::EqualsIgnoreCase(a, b); }
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
 
 std::shared_ptr<BaseParams> TakeParams() {
   auto pool = MainEntry::ClassObjectPool();
@@ -74,14 +83,15 @@ void ResourceManager::SetResourceVersion() {
   LocalAssetsManager->SetResourceVersion(m_LocalAssetsVersion);
 }
 
-void ResourceManager::Fail(const char* what, const std::exception& e) {
+void ResourceManager::Fail(const char* what, const std::exception& e, const std::string& reason) {
   MainEntry::LogError(kResource, "{0}=>{1}", what, Net::Rt::Describe(e));
-  Fail();
+  Fail(reason + ": " + e.what());
 }
 
-void ResourceManager::Fail() {
+void ResourceManager::Fail(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
+  failureReason_ = reason;
   if (CheckVersionFailed) CheckVersionFailed();
 }
 
@@ -104,7 +114,7 @@ void ResourceManager::OnReadStreamingAssets(const std::vector<std::uint8_t>* byt
       m_StreamingAssetsVersionDic = std::move(dictionary);
       m_StreamingAssetsVersion = std::move(version);
     } catch (const std::exception& e) {
-      Fail("只读区版本文件损坏", e);
+      Fail("只读区版本文件损坏", e, "the version file packaged with the game is damaged");
       return;
     }
     m_IsExistsStreamingAssetsBundleInfo = true;
@@ -122,6 +132,7 @@ void ResourceManager::InitCDNAssetBundleInfo() {
   StringBuilderExtension::AppendFormatNoGC(sb.get(), "{0}{1}", channel->RealSourceUrl(),
                                            QuenzaConstDefine::VersionFileName);
   const std::string url = StringHelper::PoolRet(sb);
+  cdnUrl_ = url;
   auto pool = MainEntry::ClassObjectPool();
   auto routine = pool ? pool->Dequeue<HttpRoutine>() : std::make_shared<HttpRoutine>();
   if (routine->IsBusy()) return;
@@ -135,7 +146,8 @@ void ResourceManager::InitCDNAssetBundleInfo() {
 void ResourceManager::OnInitCDNAssetBundleInfo(HttpCallBackArgs& args) {
   if (args.HasError) {
     VentorEngine::Debug::LogError("UITipLogOut");
-    Fail();
+    Fail(Net::Rt::FormatNoThrow("the resource server could not be reached ({0}: {1})", cdnUrl_,
+                                args.Value));
     return;
   }
   try {
@@ -144,7 +156,7 @@ void ResourceManager::OnInitCDNAssetBundleInfo(HttpCallBackArgs& args) {
     m_CDNVersionDic = std::move(dictionary);
     m_CDNVersion = std::move(version);
   } catch (const std::exception& e) {
-    Fail("CDN版本文件损坏", e);
+    Fail("CDN版本文件损坏", e, "the resource server's version file is damaged");
     return;
   }
   MainEntry::Log(kResource, "OnInitCDNAssetBundleInfo");
@@ -157,7 +169,12 @@ void ResourceManager::CheckVersionFileExistsInLocal() {
   if (LocalAssetsManager->GetVersionFileExists()) {
     if (!InitLocalAssetsBundleInfo()) return;
   } else if (m_IsExistsStreamingAssetsBundleInfo) {
-    InitVersionFileFormStreamingAssetsToLocal();
+    try {
+      InitVersionFileFormStreamingAssetsToLocal();
+    } catch (const std::exception& e) {
+      Fail("可写区版本文件写入失败", e, "the installed version file cannot be written");
+      return;
+    }
   }
   CheckVersionChange();
 }
@@ -170,7 +187,7 @@ bool ResourceManager::InitLocalAssetsBundleInfo() {
     m_LocalAssetsVersionDic = std::move(dictionary);
     m_LocalAssetsVersion = std::move(version);
   } catch (const std::exception& e) {
-    Fail("可写区版本文件损坏", e);
+    Fail("可写区版本文件损坏", e, "the installed version file is damaged");
     return false;
   }
   return true;
@@ -197,8 +214,50 @@ void ResourceManager::CheckVersionChange() {
     BeginCheckVersionChange();
   } else {
     MainEntry::Log(kResource, "可写区版本号和CDN版本号一致 进入预加载流程");
-    if (CheckVersionComplete) CheckVersionComplete();
+    const auto repair = FindPackagesToRepair();
+    if (repair.empty()) {
+      if (CheckVersionComplete) CheckVersionComplete();
+      return;
+    }
+    // Installed files that went missing or bad are fetched as an ordinary
+    // batch, verified before they are installed.
+    m_DownloadingParams = TakeParams();
+    CheckVersionBeginDownload.Invoke();
+    MainEntry::Log(kResource, "下载更新资源,文件数量==>{0}==>{1}", repair.size(),
+                   JsonHelper::ToJson(repair));
+    BeginDownloadMulit(repair);
   }
+}
+
+std::vector<std::string> ResourceManager::FindPackagesToRepair() {
+  std::vector<std::string> repair;
+  if (!m_LocalAssetsVersionDic) return repair;
+  const auto settings = MainEntry::ParamsSettings();
+  const bool fullCheck = settings && settings->VerifyInstalledMD5;
+  for (const auto& [name, local] : m_LocalAssetsVersionDic->Items()) {
+    const auto server = m_CDNVersionDic.Find(name);
+    // Changed and stale packages are the difference's business.
+    if (!server || !SameMd5(server->MD5, local->MD5)) continue;
+    if (!LocalAssetsManager::IsSafeRelativePath(name)) continue;
+    const std::string path = LocalAssetsManager::JoinSafe(localFilePath_, name);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string reason;
+    if (ec) {
+      const auto packaged = m_StreamingAssetsVersionDic.Find(name);
+      if (packaged && SameMd5(packaged->MD5, local->MD5)) continue;  // the packaged copy serves
+      reason = "missing";
+    } else if (size != server->Size) {
+      reason = Net::Rt::FormatNoThrow("{0} bytes instead of {1}", size, server->Size);
+    } else if (fullCheck && !SameMd5(EncryptUtil::GetFileMD5(path), server->MD5)) {
+      reason = "MD5 differs";
+    } else {
+      continue;
+    }
+    MainEntry::LogWarning(kResource, "已安装资源包损坏, 重新下载=>{0}=>{1}", name, reason);
+    repair.push_back(name);
+  }
+  return repair;
 }
 
 // Step 7: a first run with neither a local nor a packaged copy.
@@ -248,6 +307,7 @@ void ResourceManager::BeginCheckVersionChange() {
     const auto packaged = m_StreamingAssetsVersionDic.Find(name);
     if (!packaged || !SameMd5(packaged->MD5, server->MD5)) download.push_back(name);
   }
+  for (auto& name : FindPackagesToRepair()) download.push_back(std::move(name));
 
   CheckVersionBeginDownload.Invoke();
   MainEntry::Log(kResource, "下载更新资源,文件数量==>{0}==>{1}", download.size(),
@@ -300,7 +360,10 @@ void ResourceManager::OnDownloadMulitFailed(const std::vector<std::string>& fail
   MainEntry::LogError(kResource, "检查更新下载失败=>{0}", JsonHelper::ToJson(failed));
   if (auto pool = MainEntry::ClassObjectPool()) pool->Enqueue(std::move(m_DownloadingParams));
   m_DownloadingParams.reset();
-  Fail();
+  const auto download = MainEntry::Download();
+  const std::string why =
+      download && !download->LastError.empty() ? " (" + download->LastError + ")" : std::string();
+  Fail("these packages could not be downloaded: " + Join(failed) + why);
 }
 
 void ResourceManager::OnDownloadMulitComplete() {

@@ -2,7 +2,9 @@
 // server's and the local version files, hands the packages to fetch to the
 // download manager, deletes stale ones, keeps the local version file and the
 // "ResourceVersion" preference current, raises progress events and ends by
-// calling CheckVersionComplete. Afterwards it answers single-package
+// calling CheckVersionComplete. At every start it also fetches again the
+// installed packages whose files are missing or damaged (size, or MD5 when
+// the settings ask for the full check). Afterwards it answers single-package
 // questions for code loading and downloads.
 //
 // Reached through MainEntry::ResourceManager(). Everything runs on the
@@ -79,6 +81,9 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   // version file was not fetched or did not parse, a version file was
   // damaged, or a download of the batch failed); the check does not go on.
   std::function<void()> CheckVersionFailed;
+  // Why the check stopped, in words for the person starting the game (empty
+  // while it has not failed).
+  const std::string& FailureReason() const { return failureReason_; }
 
   // State of the check.
   const std::string& LocalAssetsVersion() const { return m_LocalAssetsVersion; }
@@ -99,15 +104,20 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   void CheckVersionChange();
   void DownloadInitResources();
   void BeginCheckVersionChange();
+  // Installed packages that are current by version but whose file is
+  // missing, has another size or (with VerifyInstalledMD5) another MD5;
+  // each is logged. A missing file that the packaged copy serves is fine.
+  std::vector<std::string> FindPackagesToRepair();
   void BeginDownloadMulit(const std::vector<std::string>& names);
   void OnDownloadMulitUpdate(int finished, int total, std::uint64_t received,
                              std::uint64_t totalBytes);
   void OnDownloadMulitComplete();
   void OnDownloadMulitFailed(const std::vector<std::string>& failed);
   void DeleteLocalPackage(const std::string& name);
-  // Logs what failed and stops the check (CheckVersionFailed, once).
-  void Fail(const char* what, const std::exception& e);
-  void Fail();
+  // Logs what failed and stops the check (CheckVersionFailed, once);
+  // `reason` becomes FailureReason().
+  void Fail(const char* what, const std::exception& e, const std::string& reason);
+  void Fail(const std::string& reason);
 
   std::vector<std::string> m_NeedDownloadList;
   std::shared_ptr<BaseParams> m_DownloadingParams;
@@ -120,6 +130,8 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   std::string m_LocalAssetsVersion;
   std::unique_ptr<VersionDictionary> m_LocalAssetsVersionDic;
   bool failed_ = false;
+  std::string failureReason_;
+  std::string cdnUrl_;  // where the server's version file is fetched
 };
 
 }  // namespace Main

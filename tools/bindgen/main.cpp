@@ -69,6 +69,15 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string text;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::fputs(
+          "Writes N`Bind.h (N`Bind, N`ArrayBind, N`GenericBind) for each named type and\n"
+          "each described structure or class of a --namespace, and the provider\n"
+          "BindingType.h that registers them in that order, into the --out folder.\n",
+          stdout);
+      return 0;
+    }
     if (arg == "--out") {
       if (!value(options.out)) return Fail("--out needs a folder\n" + std::string(kUsage), 2);
     } else if (arg == "--no-fields") {

@@ -4,11 +4,18 @@
 // asked, logs one line per request and runs until SIGINT or SIGTERM.
 //
 //   launcher-resource-server --root DIR [--port N] [--port-file FILE]
+//
+// --port is a number from 1 to 65535 (default: any free port). Exit status
+// 0 when stopped by a signal, 1 when the folder, the port or the port file
+// fails, 2 on bad usage.
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,9 +27,43 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: launcher-resource-server --root DIR [--port N] [--port-file FILE]\n";
+
 int Usage() {
-  std::cerr << "usage: launcher-resource-server --root DIR [--port N] [--port-file FILE]\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// A port number from 1 to 65535, the whole text; 0 when it is not one.
+int ParsePort(const std::string& text) {
+  int port = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) return 0;
+  return port;
+}
+
+// Writes the port beside the file, then renames it into place, so a reader
+// never sees half a number. False when either step fails.
+bool WritePortFile(const std::string& path, int port) {
+  const std::string temp = path + ".tmp";
+  std::ofstream out(temp);
+  if (!out) return false;  // errno says why
+  out << port << "\n";
+  out.close();
+  if (!out) {
+    const int error = errno;
+    std::remove(temp.c_str());
+    errno = error;
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temp.c_str());
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -32,15 +73,27 @@ int main(int argc, char** argv) {
   int port = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage
+                << "Serves DIR on 127.0.0.1 with byte ranges; prints the base address and\n"
+                   "writes the port to FILE when asked. Stops on SIGINT or SIGTERM.\n";
+      return 0;
+    }
     if (i + 1 >= argc) return Usage();
-    if (arg == "--root")
+    if (arg == "--root") {
       root = argv[++i];
-    else if (arg == "--port")
-      port = std::atoi(argv[++i]);
-    else if (arg == "--port-file")
+    } else if (arg == "--port") {
+      port = ParsePort(argv[++i]);
+      if (port == 0) {
+        std::cerr << "launcher-resource-server: --port must be a number from 1 to 65535, not \""
+                  << argv[i] << "\"\n";
+        return 2;
+      }
+    } else if (arg == "--port-file") {
       portFile = argv[++i];
-    else
+    } else {
       return Usage();
+    }
   }
   if (root.empty()) return Usage();
 
@@ -63,16 +116,22 @@ int main(int argc, char** argv) {
               << " -> " << res.status << std::endl;
   });
   server.set_socket_options([](socket_t s) { Net::Os::ExclusivePortOptions(s); });
+  errno = 0;
   const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                              : server.bind_to_any_port("127.0.0.1");
   if (bound <= 0) {
-    std::cerr << "launcher-resource-server: cannot listen on 127.0.0.1\n";
+    // The library leaves the failed bind's errno in place.
+    const int error = errno;
+    std::cerr << "launcher-resource-server: cannot listen on 127.0.0.1"
+              << (port > 0 ? " port " + std::to_string(port) : std::string()) << ": "
+              << (error != 0 ? std::strerror(error) : "reason unknown") << "\n";
     return 1;
   }
-  if (!portFile.empty()) {
-    const std::string temp = portFile + ".tmp";
-    std::ofstream(temp) << bound << "\n";
-    std::rename(temp.c_str(), portFile.c_str());
+  if (!portFile.empty() && !WritePortFile(portFile, bound)) {
+    const int error = errno;
+    std::cerr << "launcher-resource-server: cannot write the port file " << portFile << ": "
+              << (error != 0 ? std::strerror(error) : "write failed") << "\n";
+    return 1;
   }
   std::cout << "serving " << root << " at http://127.0.0.1:" << bound << "/" << std::endl;
   std::thread stopper([&] {

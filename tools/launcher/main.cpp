@@ -7,11 +7,13 @@
 //            [--grade low|middle|high] [--timeout SECONDS]
 //
 // Defaults: the settings file "ParamsSettings.json" under the packaged data
-// path, the paths of the engine host (NET_PERSISTENT_DATA_PATH,
+// path (built-in settings when it is not there; a file named by --settings
+// must exist), the paths of the engine host (NET_PERSISTENT_DATA_PATH,
 // NET_STREAMING_ASSETS_PATH), grade low, a 120-second limit. The launcher's
-// log goes to standard error; a summary goes to standard output. Exit
-// status 0 when the game started, 1 when the flow stopped or timed out, 2
-// on bad usage.
+// log goes to standard error; a summary goes to standard output, ending
+// with what is installed and whether the game started or why not. Exit
+// status 0 when the game started, 1 when the flow stopped, timed out or the
+// settings could not be read, 2 on bad usage.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -23,19 +25,24 @@
 #include "launcher/MainEntry.h"
 #include "launcher/MainEntryComponent.h"
 #include "launcher/ParamsSettings.h"
+#include "launcher/QuenzaConstDefine.h"
 #include "launcher/ResourceManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WebRequestPump.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: launcher [--settings FILE] [--persistent DIR] [--streaming DIR]\n"
+    "                [--grade low|middle|high] [--timeout SECONDS]\n";
+
 int Usage() {
-  std::cerr << "usage: launcher [--settings FILE] [--persistent DIR] [--streaming DIR]\n"
-               "                [--grade low|middle|high] [--timeout SECONDS]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -59,6 +66,12 @@ int main(int argc, char** argv) {
   double timeoutSeconds = 120;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage
+                << "Brings the game up to date from the resource server named by the settings\n"
+                   "file's SourceUrl, then starts it. Exit status 0 when the game started.\n";
+      return 0;
+    }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
     if (arg == "--settings") {
@@ -79,10 +92,12 @@ int main(int argc, char** argv) {
 
   std::shared_ptr<ParamsSettings> settings;
   try {
-    settings = ParamsSettings::Load(settingsPath.empty() ? ParamsSettings::DefaultFilePath()
-                                                         : settingsPath);
+    // A file asked for by name must be there: falling back to the built-in
+    // settings would only fail later, against a server nobody named.
+    settings = settingsPath.empty() ? ParamsSettings::Load(ParamsSettings::DefaultFilePath())
+                                    : ParamsSettings::Load(settingsPath, /*required=*/true);
   } catch (const std::exception& e) {
-    std::cerr << "launcher: " << Net::Rt::Describe(e) << std::endl;
+    std::cerr << "launcher: " << e.what() << std::endl;
     return 1;
   }
   std::cout << "launcher: resource server " << settings->SourceUrl << " version "
@@ -128,13 +143,25 @@ int main(int argc, char** argv) {
 
   const bool started = hotfix->CurrentState() == Main::HotfixManager::State::Started;
   const auto resources = Main::MainEntry::ResourceManager();
-  std::cout << "launcher: resource version " << resources->LocalAssetsVersion() << " (server "
-            << resources->CDNVersion() << ")\n";
+  // What is installed is what the stored version says, whether or not this
+  // run got as far as reading it.
+  const std::string installed =
+      VentorEngine::PlayerPrefs::GetString(Main::QuenzaConstDefine::ResourceVersion);
+  const std::string server = resources->CDNVersion();
+  std::cout << "launcher: "
+            << (installed.empty() ? std::string("no resource version installed")
+                                  : "installed resource version " + installed)
+            << (server.empty() ? std::string(" (the server's version is not known)")
+                               : " (server " + server + ")")
+            << "\n";
   if (started) {
     std::cout << "launcher: game started, entry object " << hotfix->GameEntry()->name()
               << std::endl;
+  } else if (timedOut) {
+    std::cout << "launcher: start-up stopped: no result within " << timeoutSeconds << " seconds"
+              << std::endl;
   } else {
-    std::cout << "launcher: " << (timedOut ? "timed out" : "start-up stopped") << std::endl;
+    std::cout << "launcher: start-up stopped: " << hotfix->FailureReason() << std::endl;
   }
   form.OnDestroy();
   entry.reset();

@@ -6,24 +6,30 @@
 //       a packed version file listing each package FILE under NAME with
 //       its MD5 and size; "first:" marks a package a first run must have
 //
-// Exit status 0 on success, 1 on a failure, 2 on bad usage.
+// Assets are read in pieces as the package is written, so their size is
+// not bounded by memory. Package names must be plain relative paths (no
+// absolute path, no empty, "." or ".." part, no backslash or NUL), as the
+// launcher accepts them. Exit status 0 on success, 1 on a failure, 2 on bad
+// usage.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "VersionFileWriter.h"
+#include "launcher/LocalAssetsManager.h"
 #include "platform/engine/AssetBundleBuilder.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: packer pack OUTPUT NAME=FILE...\n"
+    "       packer versionfile OUTPUT VERSION [first:][encrypt:]NAME=FILE...\n";
+
 int Usage() {
-  std::cerr << "usage: packer pack OUTPUT NAME=FILE...\n"
-               "       packer versionfile OUTPUT VERSION [first:][encrypt:]NAME=FILE...\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -35,19 +41,13 @@ bool SplitPair(std::string_view arg, std::string& name, std::string& file) {
   return true;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Net::Rt::IOException("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int Pack(const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
   VentorEngine::AssetBundleBuilder builder;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string name, file;
     if (!SplitPair(args[i], name, file)) return Usage();
-    builder.Add(name, ReadFile(file));
+    builder.AddFile(name, file);
   }
   builder.WriteToFile(args[0]);
   std::cout << "packed " << builder.Count() << " assets into " << args[0] << "\n";
@@ -73,6 +73,13 @@ int VersionFile(const std::vector<std::string>& args) {
     }
     std::string name, file;
     if (!SplitPair(arg, name, file)) return Usage();
+    if (!Main::LocalAssetsManager::IsSafeRelativePath(name)) {
+      // The launcher would refuse it ("无效资源包"): say so now, not on a device.
+      std::cerr << "packer: \"" << name
+                << "\" is not a plain relative path (no leading \"/\", no empty, \".\" or "
+                   "\"..\" part, no backslash)\n";
+      return 1;
+    }
     const auto entry = Packer::VersionFileWriter::EntryForFile(name, file, first, encrypt);
     writer.Add(entry);
     std::cout << name << " " << entry.MD5 << " " << entry.Size << (first ? " first" : "")
@@ -88,6 +95,13 @@ int VersionFile(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::cout << kUsage
+              << "pack writes a content package of the FILEs as assets NAME; versionfile writes\n"
+                 "a packed version file listing each package FILE under NAME with its MD5 and\n"
+                 "size (\"first:\" marks a package a first run must have).\n";
+    return 0;
+  }
   const std::vector<std::string> args(argv + 2, argv + argc);
   try {
     if (command == "pack") return Pack(args);

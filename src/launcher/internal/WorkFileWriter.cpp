@@ -23,7 +23,8 @@ bool WorkFileWriter::Open(const std::string& path, bool append, std::uint64_t ex
   digest_.clear();
   file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
   if (!file_) {
-    error_ = std::string("cannot open the work file: ") + std::strerror(errno);
+    const int error = errno;
+    error_ = "cannot open the work file " + path + ": " + std::strerror(error);
     return false;
   }
   path_ = path;
@@ -69,12 +70,13 @@ bool WorkFileWriter::Close() {
   std::unique_lock guard(lock_);
   idle_.wait(guard, [this] { return jobs_.empty() && !busy_; });
   const bool closed = std::fclose(file_) == 0;
+  const int closeError = errno;
   file_ = nullptr;
   const auto digest = md5_.Final();
   if (!failure_.empty())
     error_ = failure_;
   else if (!closed)
-    error_ = std::string("cannot write the work file: ") + std::strerror(errno);
+    error_ = "cannot write the work file " + path_ + ": " + std::strerror(closeError);
   digest_ = error_.empty() ? Net::Os::Md5::ToHex(digest, true) : std::string();
   return error_.empty();
 }
@@ -104,15 +106,19 @@ void WorkFileWriter::Do(Job& job) {
     switch (job.kind) {
       case Kind::Write: {
         const auto bytes = std::span<const std::uint8_t>(job.bytes).subspan(job.from);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-          failure_ = std::string("cannot write the work file: ") + std::strerror(errno);
-        else
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+          const int error = errno;
+          failure_ = "cannot write the work file " + path_ + ": " + std::strerror(error);
+        } else {
           md5_.Update(bytes);
+        }
         break;
       }
       case Kind::Flush:
-        if (std::fflush(file_) != 0)
-          failure_ = std::string("cannot flush the work file: ") + std::strerror(errno);
+        if (std::fflush(file_) != 0) {
+          const int error = errno;
+          failure_ = "cannot flush the work file " + path_ + ": " + std::strerror(error);
+        }
         break;
       case Kind::HashExisting: {
         std::ifstream in(path_, std::ios::binary);
@@ -127,7 +133,7 @@ void WorkFileWriter::Do(Job& job) {
               reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(got)));
           left -= static_cast<std::uint64_t>(got);
         }
-        if (left != 0) failure_ = "cannot read the work file back";
+        if (left != 0) failure_ = "cannot read the work file " + path_ + " back";
         break;
       }
     }

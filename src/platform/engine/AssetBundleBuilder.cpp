@@ -1,5 +1,8 @@
 #include "platform/engine/AssetBundleBuilder.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/AssetBundle.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Sha256.h"
@@ -14,14 +17,23 @@ void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
 
 }  // namespace
 
-AssetBundleBuilder& AssetBundleBuilder::Add(std::string_view name,
-                                            std::span<const std::uint8_t> bytes) {
+void AssetBundleBuilder::CheckName(std::string_view name) const {
   if (name.empty() || name.find('\0') != std::string_view::npos || name.size() > 0xFFFF)
     throw Net::Rt::ArgumentException("invalid asset name", "name");
   for (const auto& a : assets_)
     if (a.name == name)
       throw Net::Rt::ArgumentException("asset added twice: " + std::string(name), "name");
-  assets_.push_back(Asset{std::string(name), {bytes.begin(), bytes.end()}});
+}
+
+AssetBundleBuilder& AssetBundleBuilder::Add(std::string_view name,
+                                            std::span<const std::uint8_t> bytes) {
+  CheckName(name);
+  Asset asset;
+  asset.name = std::string(name);
+  asset.bytes.assign(bytes.begin(), bytes.end());
+  asset.size = bytes.size();
+  asset.digest = Net::Os::Sha256::Hash(bytes);
+  assets_.push_back(std::move(asset));
   return *this;
 }
 
@@ -30,23 +42,69 @@ AssetBundleBuilder& AssetBundleBuilder::Add(std::string_view name, std::string_v
   return Add(name, std::span<const std::uint8_t>(p, text.size()));
 }
 
-std::vector<std::uint8_t> AssetBundleBuilder::Build() const {
+AssetBundleBuilder& AssetBundleBuilder::AddFile(std::string_view name, const std::string& path) {
+  CheckName(name);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw Net::Rt::IOException("cannot read " + path + ": " + ec.message());
+  Asset asset;
+  asset.name = std::string(name);
+  asset.path = path;
+  asset.size = size;
+  asset.digest = Net::Os::Sha256::HashFile(path);
+  assets_.push_back(std::move(asset));
+  return *this;
+}
+
+void AssetBundleBuilder::WriteTo(const Sink& sink) const {
   std::vector<std::uint8_t> out(AssetBundle::kMagic, AssetBundle::kMagic + 4);
   PutNumber(out, AssetBundle::kFormatVersion, 4);
   PutNumber(out, assets_.size(), 4);
   for (const auto& a : assets_) {
     PutNumber(out, a.name.size(), 2);
     out.insert(out.end(), a.name.begin(), a.name.end());
-    PutNumber(out, a.bytes.size(), 8);
-    const auto digest = Net::Os::Sha256::Hash(a.bytes);
-    out.insert(out.end(), digest.begin(), digest.end());
+    PutNumber(out, a.size, 8);
+    out.insert(out.end(), a.digest.begin(), a.digest.end());
   }
-  for (const auto& a : assets_) out.insert(out.end(), a.bytes.begin(), a.bytes.end());
+  sink(out);
+  std::vector<std::uint8_t> chunk;
+  for (const auto& a : assets_) {
+    if (a.path.empty()) {
+      sink(a.bytes);
+      continue;
+    }
+    // The bytes copied must be the bytes the index describes.
+    std::ifstream in(a.path, std::ios::binary);
+    if (!in) throw Net::Rt::IOException("cannot read " + a.path);
+    chunk.resize(1 << 20);
+    Net::Os::Sha256 digest;
+    std::uint64_t copied = 0;
+    while (in) {
+      in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got == 0) break;
+      const std::span<const std::uint8_t> piece(chunk.data(), got);
+      digest.Update(piece);
+      copied += got;
+      if (copied > a.size) break;
+      sink(piece);
+    }
+    if (in.bad() || copied != a.size || digest.Final() != a.digest)
+      throw Net::Rt::IOException(a.path + " changed or could not be read while it was packed");
+  }
+}
+
+std::vector<std::uint8_t> AssetBundleBuilder::Build() const {
+  std::vector<std::uint8_t> out;
+  WriteTo([&out](std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  });
   return out;
 }
 
 void AssetBundleBuilder::WriteToFile(const std::string& path) const {
-  Net::Os::AtomicFile::Write(path, Build());
+  Net::Os::AtomicFile::Write(path,
+                             [this](const Net::Os::AtomicFile::Sink& sink) { WriteTo(sink); });
 }
 
 }  // namespace VentorEngine

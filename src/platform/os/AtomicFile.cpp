@@ -27,12 +27,14 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+void AtomicFile::Write(const std::string& path, const std::function<void(const Sink&)>& produce) {
   const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
                            std::to_string(g_sequence.fetch_add(1, std::memory_order_relaxed));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create", temp, errno);
+  bool abandoned = false;
   auto abandon = [&](const char* what, int error) {
+    abandoned = true;
     ::close(fd);
     ::unlink(temp.c_str());
     Fail(what, path, error);
@@ -40,14 +42,26 @@ void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> by
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
     ::fchmod(fd, existing.st_mode & 07777);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon("cannot write", errno);
+  const Sink sink = [&](std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        abandon("cannot write", errno);
+      }
+      done += static_cast<std::size_t>(n);
     }
-    done += static_cast<std::size_t>(n);
+  };
+  try {
+    produce(sink);
+  } catch (...) {
+    // A failed write has cleaned up already; a failure of produce's own has not.
+    if (!abandoned) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
+    throw;
   }
   if (::fsync(fd) != 0) abandon("cannot flush", errno);
   if (::close(fd) != 0) {
@@ -66,6 +80,10 @@ void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> by
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+  Write(path, [bytes](const Sink& sink) { sink(bytes); });
 }
 
 void AtomicFile::Write(const std::string& path, std::string_view text) {

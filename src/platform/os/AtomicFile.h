@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ class AtomicFile {
   // removed on failure and the target is left as it was.
   static void Write(const std::string& path, std::span<const std::uint8_t> bytes);
   static void Write(const std::string& path, std::string_view text);
+  // The same, with the bytes made as they are written: `produce` hands them
+  // to the sink it is given, in pieces, so a file larger than memory can be
+  // written. An exception from `produce` abandons the temporary file and
+  // goes on to the caller.
+  using Sink = std::function<void(std::span<const std::uint8_t>)>;
+  static void Write(const std::string& path, const std::function<void(const Sink&)>& produce);
 };
 
 }  // namespace Net::Os

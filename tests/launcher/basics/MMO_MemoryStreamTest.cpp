@@ -85,6 +85,17 @@ TEST(MMO_MemoryStreamTest, BoolIsTrueOnlyForOne) {
   EXPECT_FALSE(in.ReadBool());
 }
 
+TEST(MMO_MemoryStreamTest, BoolAtTheEndReadsFalse) {
+  MMO_MemoryStream in(Bytes{1});
+  EXPECT_TRUE(in.ReadBool());
+  EXPECT_FALSE(in.ReadBool());
+  EXPECT_EQ(in.Position(), 1);
+  // Seeked past the end: still false, and nothing moves.
+  in.Position(5);
+  EXPECT_FALSE(in.ReadBool());
+  EXPECT_EQ(in.Position(), 5);
+}
+
 TEST(MMO_MemoryStreamTest, ReadPastTheEndThrowsAndKeepsThePosition) {
   struct Case {
     const char* what;
@@ -95,7 +106,6 @@ TEST(MMO_MemoryStreamTest, ReadPastTheEndThrowsAndKeepsThePosition) {
       {"int from 3 bytes", {1, 2, 3}, [](MMO_MemoryStream& s) { s.ReadInt(); }},
       {"long from 7 bytes", Bytes(7, 1), [](MMO_MemoryStream& s) { s.ReadLong(); }},
       {"double from nothing", {}, [](MMO_MemoryStream& s) { s.ReadDouble(); }},
-      {"bool at the end", {}, [](MMO_MemoryStream& s) { s.ReadBool(); }},
       {"count without bytes", {5, 0, 'a', 'b'}, [](MMO_MemoryStream& s) { s.ReadUTF8String(); }},
       {"half a count", {5}, [](MMO_MemoryStream& s) { s.ReadUTF8String(); }},
   };

@@ -121,9 +121,48 @@ TEST_F(ParamsSettingsFileTest, FileMembersReplaceDefaults) {
   EXPECT_EQ(s->GetGradeParamData("a"), -5);
 }
 
-TEST_F(ParamsSettingsFileTest, AbsentFileGivesDefaults) {
-  const auto s = ParamsSettings::Load((dir_ / "none.json").string());
+TEST_F(ParamsSettingsFileTest, AbsentFileGivesDefaultsUnlessItIsRequired) {
+  const std::string none = (dir_ / "none.json").string();
+  const auto s = ParamsSettings::Load(none);
   EXPECT_EQ(s->GradeParams.size(), ParamsSettings::Default().GradeParams.size());
+  try {
+    ParamsSettings::Load(none, /*required=*/true);
+    ADD_FAILURE() << "a required file that is not there loaded";
+  } catch (const Net::Rt::IOException& e) {
+    EXPECT_NE(std::string(e.what()).find(none), std::string::npos) << e.what();
+  }
+  // Something that cannot be read is never taken for "not there".
+  for (bool required : {false, true}) {
+    try {
+      ParamsSettings::Load(dir_.string(), required);
+      ADD_FAILURE() << "a folder loaded as settings";
+    } catch (const Net::Rt::IOException& e) {
+      EXPECT_NE(std::string(e.what()).find(dir_.string() + ": Is a directory"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST_F(ParamsSettingsFileTest, UnknownMembersAreNamedAndSourceUrlGetsItsSlash) {
+  std::vector<std::string> unknown;
+  const auto s = ParamsSettings::FromJson(
+      R"({"SourceUrl": "http://cdn.example:81", "Sourceversion": "2",)"
+      R"( "GradeParams": [{"Key": "Http_Retry", "LowValu": 1}],)"
+      R"( "GeneralParams": [{"Key": "a", "Value": 1}, {"Key": "b", "value": 2}]})",
+      &unknown);
+  EXPECT_EQ(s.SourceUrl, "http://cdn.example:81/");
+  EXPECT_EQ(s.SourceVersion, "1.0.0");  // the misspelt member is not taken
+  EXPECT_EQ(unknown, (std::vector<std::string>{"Sourceversion", "GeneralParams[1].value",
+                                               "GradeParams[0].LowValu"}));
+  EXPECT_EQ(ParamsSettings::FromJson(R"({"SourceUrl": "http://a/"})").SourceUrl, "http://a/");
+  EXPECT_EQ(ParamsSettings::FromJson(R"({"SourceUrl": ""})").SourceUrl, "");
+
+  const auto path = Write(R"({"Bogus": 1})");
+  LogCapture capture;
+  ParamsSettings::Load(path);
+  EXPECT_TRUE(
+      capture.Contains(VentorEngine::LogType::Warning,
+                       "pelmoLog==Framework==unknown member Bogus in the settings file " + path));
 }
 
 TEST_F(ParamsSettingsFileTest, MalformedFileIsAFormatError) {

@@ -11,6 +11,7 @@
 
 #include "launcher/MainEntry.h"
 #include "launcher/ParamsSettings.h"
+#include "launcher/internal/UrlPath.h"
 #include "launcher/support/EngineFrames.h"
 #include "launcher/support/TempFolder.h"
 #include "launcher/support/TestHttpServer.h"
@@ -455,6 +456,81 @@ TEST_F(DownloadBatchTest, APackageThatGivesUpFailsTheBatchOnceTheOthersAreDone) 
   EXPECT_FALSE(fs::exists(harness_.Target("bad.bin")));
   EXPECT_EQ(server_.CountFor(DownloadHarness::ServedPath("bad.bin")), 2);
   EXPECT_EQ(harness_.Manager().MulitCount(), 0);
+}
+
+TEST_F(DownloadBatchTest, AFolderThatCannotBeWrittenFailsTheBatchOnceNamingThePath) {
+  // Root may write anywhere, so the places are blocked by what is in them:
+  // a file where a folder must be, a folder where the work file must be.
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    fs::path blocker;
+    bool blockerIsFolder;
+    fs::path named;  // the path the error line must name
+  };
+  const fs::path root = harness_.Persistent();
+  const Case cases[] = {
+      {"a file in place of the folder",
+       {"blocked/a.bin", "blocked/b.bin", "blocked/c.bin"},
+       root / "blocked",
+       false,
+       root / "blocked"},
+      {"a folder in place of the work file",
+       {"w.bin"},
+       root / "w.bin.temp",
+       true,
+       root / "w.bin.temp"},
+  };
+  harness_.Manager().Retry(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : c.names) harness_.AddPackage(name, PatternBytes(2000, 40));
+    if (c.blockerIsFolder)
+      fs::create_directories(c.blocker);
+    else
+      std::ofstream(c.blocker) << "not a folder";
+    LogCapture capture;
+    Batch b;
+    Start(c.names, b);
+    harness_.RunFrames(3);
+    EXPECT_EQ(b.failed, 1);
+    EXPECT_EQ(b.completed, 0);
+    EXPECT_EQ(b.failedNames, c.names);
+    EXPECT_EQ(harness_.Manager().MulitCount(), 0);
+    EXPECT_TRUE(capture.Contains(LogType::Error, c.named.string() + ": ")) << c.named;
+  }
+}
+
+TEST_F(DownloadBatchTest, NamesWithCharactersThatMeanSomethingInAUrlTravelAndInstall) {
+  // Each would be refused by the HTTP client or change the request if it
+  // went into the URL as it is.
+  const std::vector<std::string> names = {
+      "game/with space.bin", "game/hash#1.bin",  "game/what?.bin",     "game/100%.bin",
+      "game/%41.bin",        "game/数据/包.bin", "game/plus+and&.bin",
+  };
+  std::vector<std::string> contents;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    contents.push_back(PatternBytes(3000 + i, 70 + static_cast<unsigned>(i)));
+    harness_.AddPackage(names[i], contents.back());
+  }
+  Batch b;
+  Start(names, b);
+  ASSERT_TRUE(Run(b));
+  EXPECT_EQ(b.completed, 1) << ::testing::PrintToString(b.failedNames);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    // The server decodes the path back to exactly the name.
+    EXPECT_EQ(server_.CountFor(DownloadHarness::ServedPath(names[i])), 1);
+    EXPECT_EQ(ReadFile(harness_.Target(names[i])), contents[i]);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(server_.Requests().size()), names.size());
+}
+
+TEST(EscapeUrlPathTest, EncodesEveryByteButUnreservedOnesAndTheSlash) {
+  EXPECT_EQ(Main::detail::EscapeUrlPath("game/download/hotfix.assetbundle"),
+            "game/download/hotfix.assetbundle");
+  EXPECT_EQ(Main::detail::EscapeUrlPath("a b#c?d%e+f/A-Z_0.9~"), "a%20b%23c%3Fd%25e%2Bf/A-Z_0.9~");
+  EXPECT_EQ(Main::detail::EscapeUrlPath("数"), "%E6%95%B0");
 }
 
 TEST(DownloadManagerInitTest, ReadsTheThreeGradeSettings) {

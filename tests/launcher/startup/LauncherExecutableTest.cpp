@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "launcher/JsonHelper.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "support/ChildProcess.h"
 #include "support/LauncherRig.h"
-
-extern char** environ;
 
 namespace {
 
@@ -27,24 +25,10 @@ namespace fs = std::filesystem;
 class LauncherProcess {
  public:
   LauncherProcess(const LauncherRig& rig, const std::string& settingsFile, const fs::path& out) {
-    args_ = {NET_TEST_LAUNCHER_EXE,
-             "--settings",
-             settingsFile,
-             "--persistent",
-             rig.Persistent().string(),
-             "--streaming",
-             rig.Streaming().string(),
-             "--timeout",
-             "60"};
-    std::vector<char*> argv;
-    for (auto& a : args_) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Main::Testing::SpawnWithOutput(
+        {NET_TEST_LAUNCHER_EXE, "--settings", settingsFile, "--persistent",
+         rig.Persistent().string(), "--streaming", rig.Streaming().string(), "--timeout", "60"},
+        out, out);
   }
   ~LauncherProcess() {
     if (pid_ > 0) {
@@ -62,7 +46,6 @@ class LauncherProcess {
   }
 
  private:
-  std::vector<std::string> args_;
   pid_t pid_ = -1;
 };
 
@@ -136,7 +119,34 @@ TEST(LauncherExecutableTest, StopsWithAnErrorWhenTheServerHasNoRelease) {
   EXPECT_EQ(run.Wait(), 1);
   const std::string out = ReadText(log);
   EXPECT_NE(out.find("UITipLogOut"), std::string::npos) << out;
-  EXPECT_NE(out.find("launcher: start-up stopped"), std::string::npos) << out;
+  // The last lines say what is installed and why the start stopped.
+  EXPECT_NE(out.find("launcher: no resource version installed (the server's version is not "
+                     "known)\nlauncher: start-up stopped: the resource server could not be "
+                     "reached (" +
+                     rig.Server().Url("1.0.0/Android/VersionFile.bytes") + ": HTTP/1.1 404"),
+            std::string::npos)
+      << out;
+}
+
+TEST(LauncherExecutableTest, SettingsWithoutTheTrailingSlashAndAnUnknownMemberStillStart) {
+  LauncherRig rig;
+  rig.Publish("1.0.0", {{LauncherRig::kCode, LauncherRig::CodePackage(), true}});
+  auto settings = rig.Settings();
+  settings.SourceUrl.pop_back();  // "http://127.0.0.1:N"
+  const std::string file = rig.WriteSettingsFile(settings);
+  auto json = JsonHelper::Parse(ReadText(file));
+  json["SourceUrI"] = "a typo";
+  std::ofstream(file) << JsonHelper::Dump(json);
+  const fs::path log = rig.Persistent().parent_path() / "run.log";
+  LauncherProcess run(rig, file, log);
+  EXPECT_EQ(run.Wait(), 0);
+  const std::string out = ReadText(log);
+  EXPECT_NE(out.find("unknown member SourceUrI in the settings file " + file), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("launcher: installed resource version 1.0.0 (server 1.0.0)\n"
+                     "launcher: game started, entry object GameEntry"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(StartupTest, CorruptedCodePackageIsNeverLoaded) {
       // on every attempt (Download_Retry 3: four requests).
       {"flipped in transit", {kCode, LauncherRig::CodePackage("1"), true}, flipOnTheWire, 4},
       // The server's file matches its listed MD5 but not the package's own
-      // digests: refused at load, deleted, fetched once more, refused again.
-      {"damaged at the source", {kCode, broken, true}, {}, 2},
+      // digests: refused by the download's content check on every attempt.
+      {"damaged at the source", {kCode, broken, true}, {}, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,6 +209,41 @@ TEST_F(StartupTest, CorruptedCodePackageIsNeverLoaded) {
     EXPECT_FALSE(bench.Log().Contains(LogType::Log, "[Tarnwick]"));
     EXPECT_FALSE(bench.Log().Contains(LogType::Log, "Tarnwick.dll加载完毕"));
   }
+}
+
+TEST_F(StartupTest, RepublishedCodePackageFailingItsDigestsLeavesTheWorkingOneInstalled) {
+  rig.Publish("1.0.0", FirstRelease());
+  ASSERT_EQ(rig.RunStartup(), State::Started);
+  rig.EndRun();
+  const auto working = rig.ReadPersistent(kCode);
+
+  // The new release lists the broken file's own MD5, so only the package's
+  // inner digests tell it is damaged.
+  auto broken = LauncherRig::CodePackage("2");
+  broken[broken.size() / 2] ^= 0x10;
+  rig.Publish("1.0.1", {{kCode, broken, true},
+                        {kA, LauncherRig::DataPackage("a2"), true},
+                        {kB, LauncherRig::DataPackage("b1"), false}});
+  auto settings = rig.Settings();
+  LauncherRig::SetGrade(settings, "Download_Retry", 1);
+  rig.Log().Clear();
+  EXPECT_EQ(rig.RunStartup(settings), State::Failed);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 1 + 2);  // first run, then 2 tries
+  EXPECT_TRUE(rig.Log().Contains(LogType::Error, "content check failed: "));
+  // The installed package is the working one, and still loads; the stored
+  // version is the old one, so the next start tries the update again.
+  EXPECT_EQ(rig.ReadPersistent(kCode), working);
+  EXPECT_NE(VentorEngine::AssetBundle::LoadFromFile((rig.Persistent() / kCode).string()), nullptr);
+  EXPECT_FALSE(rig.PersistentExists(std::string(kCode) + ".temp"));
+  EXPECT_EQ(rig.Preference("ResourceVersion"), "1.0.0");
+  EXPECT_NE(MainEntry::Hotfix()->FailureReason().find(kCode), std::string::npos)
+      << MainEntry::Hotfix()->FailureReason();
+
+  // The publisher puts the old release back: it starts at once, fetching nothing.
+  rig.Publish("1.0.0", FirstRelease());
+  rig.Server().ResetLog();
+  EXPECT_EQ(rig.RunStartup(), State::Started);
+  EXPECT_EQ(rig.Server().CountFor(LauncherRig::UrlPath(kCode)), 0);
 }
 
 TEST_F(StartupTest, TamperedInstalledCodePackageIsFetchedAgainAtTheNextStart) {

@@ -29,6 +29,10 @@ class VersionCheckTest : public ::testing::Test {
   // The writable area as an earlier start left it: the local version file,
   // the preference and the package files.
   void InstallLocal(const std::string& version, const std::vector<PackageSpec>& packages) {
+    InstallLocal(rig, version, packages);
+  }
+  static void InstallLocal(const LauncherRig& on, const std::string& version,
+                           const std::vector<PackageSpec>& packages) {
     Main::VersionDictionary local;
     for (const auto& p : packages) {
       auto e = std::make_shared<Main::AssetBundleInfoEntity>();
@@ -37,7 +41,7 @@ class VersionCheckTest : public ::testing::Test {
       e->Size = p.bytes.size();
       e->IsFirstData = p.first;
       local.Set(p.name, e);
-      const auto path = rig.Persistent() / p.name;
+      const auto path = on.Persistent() / p.name;
       std::filesystem::create_directories(path.parent_path());
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(p.bytes.data()),
@@ -128,21 +132,92 @@ TEST_F(VersionCheckTest, VersionTextIsTrimmedButCaseCounts) {
     SCOPED_TRACE(c.what);
     LauncherRig bench;
     bench.Publish(c.server, {{"game/a", a1, true}});
-    {
-      Main::VersionDictionary local;
-      auto e = std::make_shared<Main::AssetBundleInfoEntity>();
-      e->AssetBundleName = "game/a";
-      e->MD5 = LauncherRig::Md5(a1);
-      local.Set("game/a", e);
-      Main::LocalAssetsManager().SaveVersionFile(local);
-      VentorEngine::PlayerPrefs::SetString("ResourceVersion", c.local);
-    }
+    InstallLocal(bench, c.local, {{"game/a", a1, true}});
     const auto r = bench.RunCheck();
     EXPECT_TRUE(r.completed);
     EXPECT_EQ(bench.Log().Contains(LogType::Log, "可写区版本号和CDN版本号不一致 开始检查更新"),
               c.differenceRuns);
     // Nothing differs by MD5, so nothing is fetched either way.
     EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath("game/a")), 0);
+  }
+}
+
+TEST_F(VersionCheckTest, InstalledPackagesThatWentMissingOrBadAreFetchedAgain) {
+  enum Damage { Deleted, Truncated, SameSizeAltered, DeletedButPackaged };
+  struct Case {
+    const char* what;
+    Damage damage;
+    bool fullCheck;
+    std::string serverVersion;  // "1.0" is what is installed
+    bool fetched;
+  };
+  const Case cases[] = {
+      {"deleted", Deleted, false, "1.0", true},
+      {"truncated", Truncated, false, "1.0", true},
+      // Only reading every byte tells this one.
+      {"same size, altered, size check", SameSizeAltered, false, "1.0", false},
+      {"same size, altered, full check", SameSizeAltered, true, "1.0", true},
+      // The packaged copy serves it: nothing is missing.
+      {"not in the writable area, packaged", DeletedButPackaged, false, "1.0", false},
+      // Also beside an update: the unchanged package is repaired with it.
+      {"deleted, during an update", Deleted, false, "2.0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRig bench;
+    bench.Publish(c.serverVersion, {{"game/a", a1, true}, {"game/c", c1, false}});
+    InstallLocal(bench, "1.0", {{"game/a", a1, true}, {"game/c", c1, false}});
+    const auto path = bench.Persistent() / "game/a";
+    if (c.damage == Deleted || c.damage == DeletedButPackaged) std::filesystem::remove(path);
+    if (c.damage == DeletedButPackaged) bench.Package("1.0", {{"game/a", a1, true}});
+    if (c.damage == Truncated) std::filesystem::resize_file(path, a1.size() / 2);
+    if (c.damage == SameSizeAltered) {
+      auto bytes = a1;
+      bytes.back() ^= 0x01;
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
+    auto settings = bench.Settings();
+    settings.VerifyInstalledMD5 = c.fullCheck;
+    const auto r = bench.RunCheck(settings);
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath("game/a")), c.fetched ? 1 : 0);
+    EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath("game/c")), 0);
+    EXPECT_EQ(bench.Log().Contains(LogType::Warning, "已安装资源包损坏, 重新下载=>game/a=>"),
+              c.fetched);
+    if (c.fetched) {
+      EXPECT_EQ(bench.ReadPersistent("game/a"), a1);
+    }
+    EXPECT_EQ(bench.Preference("ResourceVersion"), c.serverVersion);
+  }
+}
+
+TEST_F(VersionCheckTest, AnUnwritableLocalVersionFileStopsTheCheckAndSaysWhere) {
+  struct Case {
+    const char* what;
+    bool packaged;  // seeding from the packaged copy, or recording a download
+    int requests;
+  };
+  const Case cases[] = {
+      {"seeding from the packaged copy", true, 0},
+      // The package is in place but cannot be recorded: not fetched again.
+      {"recording a first-run download", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRig bench;
+    bench.Publish("1.0", {{"game/a", a1, true}});
+    if (c.packaged) bench.Package("1.0", {{"game/a", a1, true}});
+    const auto versionFile = bench.Persistent() / "VersionFile.bytes";
+    std::filesystem::create_directories(versionFile);  // where the file must go
+    const auto r = bench.RunCheck();
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(bench.Server().CountFor(LauncherRig::UrlPath("game/a")), c.requests);
+    const std::string reason = Main::MainEntry::ResourceManager()->FailureReason();
+    EXPECT_NE(reason.find(versionFile.string() + ": Is a directory"), std::string::npos) << reason;
+    EXPECT_EQ(bench.Preference("ResourceVersion"), "");
   }
 }
 

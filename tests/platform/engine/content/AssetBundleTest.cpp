@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,49 @@ TEST(AssetBundleBuilderTest, RefusesNamesThePackageCannotHold) {
   b.Add(std::string(0xFFFF, 'n'), std::string_view("longest name"));
   EXPECT_EQ(AssetBundle::Parse(b.Build())->LoadAsset(std::string(0xFFFF, 'n'))->text(),
             "longest name");
+}
+
+TEST(AssetBundleBuilderTest, AssetsFromFilesAreCopiedInPiecesAndMustNotChange) {
+  TempDir dir;
+  // Larger than the copy's piece, not a multiple of it.
+  std::string big(3 * (1 << 20) + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 977);
+  std::ofstream(dir.File("big.bin"), std::ios::binary) << big;
+  std::ofstream(dir.File("small.txt"), std::ios::binary) << "small";
+
+  AssetBundleBuilder fromMemory, fromFiles;
+  fromMemory.Add("big.bin", std::string_view(big)).Add("small.txt", std::string_view("small"));
+  fromFiles.AddFile("big.bin", dir.File("big.bin")).AddFile("small.txt", dir.File("small.txt"));
+  fromFiles.WriteToFile(dir.File("out.bundle"));
+  std::ifstream in(dir.File("out.bundle"), std::ios::binary);
+  const Bytes written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(written == fromMemory.Build());  // megabytes: no dump on a mismatch
+  EXPECT_TRUE(fromFiles.Build() == written);
+
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"same size, other bytes", "SMALL"},
+      {"grew", "small and more"},
+      {"shrank", "sm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir.File("small.txt"), std::ios::binary) << "small";
+    AssetBundleBuilder b;
+    b.AddFile("small.txt", dir.File("small.txt"));
+    std::ofstream(dir.File("small.txt"), std::ios::binary) << c.content;
+    EXPECT_THROW(b.WriteToFile(dir.File("out.bundle")), Net::Rt::IOException);
+    // The package written before stays whole; no temporary is left.
+    EXPECT_NE(AssetBundle::LoadFromFile(dir.File("out.bundle")), nullptr);
+  }
+  std::size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("")))
+    entries += !e.is_directory();
+  EXPECT_EQ(entries, 3u);  // big.bin, small.txt, out.bundle
+  EXPECT_THROW(AssetBundleBuilder().AddFile("x", dir.File("none")), Net::Rt::IOException);
 }
 
 }  // namespace
