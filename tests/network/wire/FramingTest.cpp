@@ -15,16 +15,11 @@ namespace {
 using Net::Share::NetCmd;
 using Net::Share::RPCModel;
 using Net::Test::Bytes;
+using Net::Test::Cat;
 using Net::Test::Repeat;
 using Net::Test::WireRig;
 using Net::Wire::Framing;
 using Transport = Net::Wire::Framing::Transport;
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 // Writer and reader agree with fixed bytes in both directions.
 TEST(FramingGoldenTest, RawRecordsDatagramsAndFramesHaveTheirExactBytes) {

@@ -12,17 +12,9 @@ namespace {
 Wire::Framing::Hooks HooksFor(WireRig* rig, bool serverSide) {
   Wire::Framing::Hooks hooks;
   hooks.handler = [rig](Share::RPCModel& model, System::Segment& segment) {
-    Received r;
-    r.kernel = model.kernel;
-    r.cmd = model.cmd;
-    const auto body = model.Buffer();
-    r.body.assign(body->begin(), body->end());
-    r.func = model.func;
-    r.hash = model.methodHash;
-    r.pars = model.pars;
     // The segment's cursor is at the body the model points to.
     EXPECT_EQ(segment.Position, model.index);
-    rig->received.push_back(std::move(r));
+    rig->received.push_back(Received::Of(model));
   };
   hooks.sendByteData = [rig](const std::vector<std::uint8_t>& bytes, bool) {
     rig->sent.push_back(bytes);
@@ -66,6 +58,24 @@ void WireRig::Read(const Bytes& packet) {
   }
 }
 
+Received Received::Of(Share::RPCModel& model) {
+  Received r;
+  r.kernel = model.kernel;
+  r.cmd = model.cmd;
+  const auto body = model.Buffer();
+  r.body.assign(body->begin(), body->end());
+  r.func = model.func;
+  r.hash = model.methodHash;
+  r.pars = model.pars;
+  return r;
+}
+
 Bytes Repeat(std::size_t n, std::uint8_t value) { return Bytes(n, value); }
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 }  // namespace Net::Test

@@ -22,6 +22,9 @@ struct Received {
   std::string func;
   std::uint16_t hash = 0;
   std::vector<Rt::Object> pars;
+
+  // A copy of what a handler was handed.
+  static Received Of(Share::RPCModel& model);
 };
 
 class WireRig {
@@ -44,5 +47,6 @@ class WireRig {
 };
 
 Bytes Repeat(std::size_t n, std::uint8_t value);
+Bytes Cat(std::initializer_list<Bytes> parts);
 
 }  // namespace Net::Test
