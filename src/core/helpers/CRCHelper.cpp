@@ -36,25 +36,29 @@ std::uint8_t CRCHelper::CRC8(const std::vector<std::uint8_t>& buffer, int off, i
 
 namespace {
 
-// With u = crc ^ byte, a step crc' = crc ^ CRCCode[u] is crc' = kStep[u] ^ byte
-// where kStep[u] = u ^ CRCCode[u]; the next u is then kStep[u] ^ (byte ^
+// With u = crc ^ byte, a step crc' = crc ^ CRCCode[u] is crc' = step[u] ^ byte
+// where step[u] = u ^ CRCCode[u]; the next u is then step[u] ^ (byte ^
 // next byte). The loop's chain is one lookup and one XOR per byte instead of
 // two XORs around the lookup: datagram heads are checked at line rate.
 struct StepTable {
   std::uint8_t step[256] = {};
-  constexpr StepTable() {
+  StepTable() {
     for (int u = 0; u < 256; ++u) step[u] = static_cast<std::uint8_t>(u ^ CRCHelper::CRCCode[u]);
   }
 };
 
-// Built at compile time, so callers during static initialisation see it.
-constexpr StepTable kStep;
+// Built on first use, so callers during static initialisation see it too.
+const StepTable& Steps() {
+  static const StepTable table;
+  return table;
+}
 
 }  // namespace
 
 std::uint8_t CRCHelper::CRC8(const std::uint8_t* buffer, int off, int len) {
   if (off >= len) return 0;
   // 32-bit values, always below 256: no narrowing on the chain.
+  const std::uint8_t* step = Steps().step;
   std::uint32_t u = buffer[off];
   for (int i = off; i + 1 < len; ++i) {
     std::uint32_t pair = std::uint32_t{buffer[i]} ^ buffer[i + 1];
@@ -62,9 +66,9 @@ std::uint8_t CRCHelper::CRC8(const std::uint8_t* buffer, int off, int len) {
     // Keeps the compiler from folding the pair back into the chain.
     __asm__("" : "+r"(pair));
 #endif
-    u = kStep.step[u] ^ pair;
+    u = step[u] ^ pair;
   }
-  return static_cast<std::uint8_t>(kStep.step[u] ^ buffer[len - 1]);
+  return static_cast<std::uint8_t>(step[u] ^ buffer[len - 1]);
 }
 
 }  // namespace Net::Helper
