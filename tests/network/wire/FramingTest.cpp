@@ -176,7 +176,7 @@ TEST(FramingReadTest, CallsAreDecodedExceptRelaysOnTheServerAndFailuresAreSkippe
                                             int count) {
       Net::Share::FuncData call;
       call.error = count == 0;
-      call.name = "f" + std::to_string((*bytes)[static_cast<std::size_t>(index)]);
+      if (count > 0) call.name = "f" + std::to_string((*bytes)[static_cast<std::size_t>(index)]);
       call.hash = 77;
       return call;
     };
