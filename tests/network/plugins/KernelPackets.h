@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/stream/BufferPool.h"
+#include "core/stream/Segment.h"
 #include "core/stream/SharedBytes.h"
 #include "network/share/ILumo.h"
 
@@ -52,6 +54,22 @@ inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
 }
 
 inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// Every package delivered so far, as arrays, appended to `into`; the
+// segments go back to the pool. Returns `into`.
+inline std::vector<Bytes>& DrainInto(Share::ILumo& kernel, std::vector<Bytes>& into) {
+  System::SegmentPtr segment;
+  while (int n = kernel.Receive(segment)) {
+    into.emplace_back(segment->Buffer->begin(), segment->Buffer->begin() + n);
+    System::BufferPool::Push(segment);
+  }
+  return into;
+}
+
+inline std::vector<Bytes> Drain(Share::ILumo& kernel) {
+  std::vector<Bytes> out;
+  return DrainInto(kernel, out);
+}
 
 // Binds itself to a kernel's OnSender and keeps every packet.
 struct SentPackets {

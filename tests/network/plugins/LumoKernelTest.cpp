@@ -28,18 +28,6 @@ struct KernelFixture {
 };
 
 // Everything delivered so far, as arrays; segments go back to the pool.
-std::vector<Bytes> Drain(LumoKernel& kernel) {
-  std::vector<Bytes> out;
-  SegmentPtr segment;
-  while (int n = kernel.Receive(segment)) {
-    EXPECT_EQ(segment->Position, 0);
-    out.emplace_back(segment->Buffer->begin(), segment->Buffer->begin() + n);
-    System::BufferPool::Push(segment);
-  }
-  EXPECT_EQ(segment, nullptr);
-  return out;
-}
-
 TEST(LumoKernelTest, FramesAndAcksHaveTheirExactBytes) {
   KernelFixture f;
   f.kernel.Send(Text("abc"));
@@ -51,7 +39,14 @@ TEST(LumoKernelTest, FramesAndAcksHaveTheirExactBytes) {
   receiver.kernel.Input(f.sent.packets[0]);
   ASSERT_EQ(receiver.sent.packets.size(), 1u);
   EXPECT_EQ(receiver.sent.packets[0], (Bytes{0x04, 0x00, 0x00, 0x01, 0x03}));
-  EXPECT_EQ(Drain(receiver.kernel), std::vector<Bytes>{Text("abc")});
+  SegmentPtr segment;
+  ASSERT_EQ(receiver.kernel.Receive(segment), 3);
+  EXPECT_EQ(segment->Position, 0);
+  EXPECT_EQ(segment->Count, 3);
+  EXPECT_EQ(Bytes(segment->Buffer->begin(), segment->Buffer->begin() + 3), Text("abc"));
+  System::BufferPool::Push(segment);
+  EXPECT_EQ(receiver.kernel.Receive(segment), 0);
+  EXPECT_EQ(segment, nullptr);
 }
 
 TEST(LumoKernelTest, PackageNumbersAboveOneByteUseTwo) {
