@@ -1,10 +1,9 @@
-// One progress report of a large transfer: the file's name (empty when it is
-// not a file), the percent done (0 to 100) and the state. A value record,
-// copied whole; any thread.
+// The progress of a large reliable transfer or of a file: a percent from 0
+// to 100 and its state; `name` is empty (the managed null) when the transfer
+// is not a file. A value record; any thread.
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "network/share/RTState.h"
 
@@ -16,10 +15,9 @@ struct RTProgress {
   RTState state = RTState::Sending;
 
   RTProgress() = default;
-  RTProgress(float progressValue, RTState stateValue)
-      : progress(progressValue), state(stateValue) {}
-  RTProgress(std::string nameValue, float progressValue, RTState stateValue)
-      : name(std::move(nameValue)), progress(progressValue), state(stateValue) {}
+  RTProgress(float progress_, RTState state_) : progress(progress_), state(state_) {}
+  RTProgress(std::string name_, float progress_, RTState state_)
+      : name(std::move(name_)), progress(progress_), state(state_) {}
 };
 
 }  // namespace Net::Share

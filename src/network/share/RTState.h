@@ -1,5 +1,4 @@
-// The state an RTProgress report gives for a large reliable transfer or a
-// file transfer. A plain value; any thread.
+// The state of a large reliable transfer, reported with its progress.
 #pragma once
 
 #include <cstdint>
