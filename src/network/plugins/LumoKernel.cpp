@@ -103,15 +103,21 @@ void LumoKernel::OnSender(SenderHandler value) {
   std::lock_guard lock(syncRoot_);
   onSender_ = std::move(value);
 }
-std::string LumoKernel::RemotePoint() const {
+Os::IpEndPoint LumoKernel::RemotePoint() const {
   std::lock_guard lock(syncRoot_);
   return remotePoint_;
 }
-void LumoKernel::RemotePoint(std::string value) {
+void LumoKernel::RemotePoint(Os::IpEndPoint value) {
   std::lock_guard lock(syncRoot_);
-  remotePoint_ = std::move(value);
+  remotePoint_ = value;
 }
-std::string LumoKernel::ToString() const { return RemotePoint(); }
+std::string LumoKernel::ToString() const {
+  std::lock_guard lock(syncRoot_);
+  return PeerText();
+}
+std::string LumoKernel::PeerText() const {
+  return remotePoint_ == Os::IpEndPoint{} ? std::string() : remotePoint_.ToString();
+}
 
 bool LumoKernel::HasSend() {
   std::lock_guard lock(syncRoot_);
@@ -243,7 +249,7 @@ void LumoKernel::InputFrame(std::span<const std::uint8_t> packet) {
       Event::NDebug::LogError(
           Rt::FormatNoThrow("[{0}]可靠传输帧大小不符, 两端MTU不一致: 本端MTU:{1} "
                             "收到帧数据:{2}字节 (包:{3} 帧:{4} 长度:{5})",
-                            remotePoint_, mtu, data.size(), p, k, length));
+                            PeerText(), mtu, data.size(), p, k, length));
     }
     return;
   }
@@ -368,7 +374,7 @@ void LumoKernel::Dispose() {
   senderPackage = 0;
   revderPackage = 0;
   ReleaseHeld();
-  remotePoint_.clear();
+  remotePoint_ = {};
 }
 
 }  // namespace Net::Plugins

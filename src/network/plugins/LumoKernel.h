@@ -98,8 +98,8 @@ class LumoKernel final : public Share::ILumo {
   void OnSendProgress(ProgressHandler value) override;
   SenderHandler OnSender() const override;
   void OnSender(SenderHandler value) override;
-  std::string RemotePoint() const override;
-  void RemotePoint(std::string value) override;
+  Os::IpEndPoint RemotePoint() const override;
+  void RemotePoint(Os::IpEndPoint value) override;
 
   bool HasSend() override;
   void Input(std::span<const std::uint8_t> packet) override;
@@ -108,7 +108,7 @@ class LumoKernel final : public Share::ILumo {
   std::int32_t Receive(System::SegmentPtr& segment) override;
   void Dispose() override;
 
-  // RemotePoint's text form.
+  // RemotePoint's text form; empty while it is cleared.
   std::string ToString() const;
 
   // The kernel's lock.
@@ -122,6 +122,7 @@ class LumoKernel final : public Share::ILumo {
   void InputFrame(std::span<const std::uint8_t> packet);
   void InputAck(std::span<const std::uint8_t> packet);
   void ReleaseHeld();
+  std::string PeerText() const;
 
   std::uint32_t pushPackage = 0;
   std::uint32_t senderPackage = 0;
@@ -133,7 +134,7 @@ class LumoKernel final : public Share::ILumo {
   ProgressHandler onRevdProgress_;
   System::MyDictionary<std::uint32_t, std::shared_ptr<FrameMap>> senderDict;
   System::MyDictionary<std::uint32_t, std::shared_ptr<DataPackage>> revderDict;
-  std::string remotePoint_;
+  Os::IpEndPoint remotePoint_;
   mutable std::recursive_mutex syncRoot_;
   std::uint32_t tick = 0;
   std::uint32_t flowTick = 0;

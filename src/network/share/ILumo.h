@@ -21,6 +21,7 @@
 #include "core/stream/SharedBytes.h"
 #include "network/share/FlowControlMode.h"
 #include "network/share/RTProgress.h"
+#include "platform/os/IpEndPoint.h"
 
 namespace Net::Share {
 
@@ -51,9 +52,10 @@ class ILumo {
   virtual void OnSendProgress(ProgressHandler value) = 0;
   virtual SenderHandler OnSender() const = 0;
   virtual void OnSender(SenderHandler value) = 0;
-  // The peer's address in its text form; used only by the text form.
-  virtual std::string RemotePoint() const = 0;
-  virtual void RemotePoint(std::string value) = 0;
+  // The peer's address; used only by the text form. Cleared, it is the
+  // zero address and port, which the text form shows as empty.
+  virtual Os::IpEndPoint RemotePoint() const = 0;
+  virtual void RemotePoint(Os::IpEndPoint value) = 0;
 
   // True while queued and unacknowledged bytes reach MTPS: the owner feeds
   // Send only while this is false, so its own bounded queue takes the

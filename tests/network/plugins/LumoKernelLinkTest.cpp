@@ -128,8 +128,8 @@ TEST(LumoKernelLinkTest, MismatchedMTUsDeliverOnlyOneFramePackagesAndSayItOnce) 
   small.MTU(1200);
   big.FlowControl(FlowControlMode::Quick);
   small.FlowControl(FlowControlMode::Quick);
-  big.RemotePoint("to-small");
-  small.RemotePoint("to-big");
+  big.RemotePoint(Os::IpEndPoint::Loopback(2000));
+  small.RemotePoint(Os::IpEndPoint::Loopback(1000));
   LossyLink link(*clock, big, small, {}, 5);
   // One-frame packages at both sizes come first; the first package of more
   // than one frame at either end then holds the channel.
@@ -148,7 +148,7 @@ TEST(LumoKernelLinkTest, MismatchedMTUsDeliverOnlyOneFramePackagesAndSayItOnce) 
   // other end's MTU).
   const std::vector<std::string> texts = log.Texts();
   ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
-  for (const char* peer : {"[to-small]", "[to-big]"}) {
+  for (const char* peer : {"[127.0.0.1:2000]", "[127.0.0.1:1000]"}) {
     SCOPED_TRACE(peer);
     const auto line = std::find_if(texts.begin(), texts.end(),
                                    [&](const std::string& t) { return t.rfind(peer, 0) == 0; });

@@ -358,7 +358,7 @@ TEST(LumoKernelTest, SendProgressOnlyForPackagesOfAtLeastProgressDataLen) {
 
 TEST(LumoKernelTest, DisposeStartsBothDirectionsOverAtPackageZero) {
   KernelFixture f;
-  f.kernel.RemotePoint("127.0.0.1:9000");
+  f.kernel.RemotePoint(Os::IpEndPoint::Loopback(9000));
   EXPECT_EQ(f.kernel.ToString(), "127.0.0.1:9000");
   f.kernel.FlowControl(FlowControlMode::Quick);
   f.kernel.Send(Text("one"));
@@ -369,6 +369,7 @@ TEST(LumoKernelTest, DisposeStartsBothDirectionsOverAtPackageZero) {
   f.kernel.Send(Text("two"));
   f.kernel.Dispose();
   EXPECT_EQ(f.kernel.ToString(), "");
+  EXPECT_EQ(f.kernel.RemotePoint(), Os::IpEndPoint{});
   EXPECT_EQ(f.kernel.FlowControl(), FlowControlMode::Quick);
   f.sent.Take();
   f.kernel.Send(Text("three"));
