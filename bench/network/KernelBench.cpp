@@ -53,11 +53,25 @@ Bytes MakeBuffer(std::size_t size, std::uint32_t i) {
   std::memcpy(b.data(), &i, std::min<std::size_t>(4, size));
   return b;
 }
-bool IsBuffer(const std::uint8_t* data, std::size_t size, std::size_t want, std::uint32_t i) {
-  if (size != want) return false;
-  const Bytes b = MakeBuffer(want, i);
-  return std::memcmp(data, b.data(), want) == 0;
-}
+
+// The buffers of a run, made before the clock starts so that neither side
+// pays for them; both send and check against the same ones.
+class BufferSet {
+ public:
+  BufferSet(std::size_t size, std::size_t count) : size_(size) {
+    for (std::size_t i = 0; i < count; ++i)
+      buffers_.push_back(MakeBuffer(size, static_cast<std::uint32_t>(i)));
+  }
+  std::size_t Count() const { return buffers_.size(); }
+  const Bytes& operator[](std::size_t i) const { return buffers_[i]; }
+  bool Is(const std::uint8_t* data, std::size_t size, std::size_t i) const {
+    return i < buffers_.size() && size == size_ && std::memcmp(data, buffers_[i].data(), size) == 0;
+  }
+
+ private:
+  std::size_t size_;
+  std::vector<Bytes> buffers_;
+};
 
 struct Result {
   double mbps = 0;
@@ -101,9 +115,11 @@ class KernelEnd {
   }
   Net::Plugins::LumoKernel& Kernel() { return kernel_; }
 
-  // One pass of the owner's loop: read what arrived, let the kernel send,
-  // put its packets on the wire.
-  void Pass() {
+  // One pass of the owner's loop: read what arrived (into the kernel),
+  // then let the owner take deliveries and queue replies, then let the
+  // kernel send and put its packets on the wire.
+  template <typename Between>
+  void Pass(Between between) {
     for (;;) {
       Net::Os::IpEndPoint from;
       const int n = socket_.ReceiveFrom(rx_->data(), static_cast<int>(rx_->size()), from);
@@ -112,6 +128,7 @@ class KernelEnd {
       Net::System::Segment datagram(rx_, 0, n, false);
       framing_.ResolveBuffer(datagram, false);
     }
+    between();
     kernel_.Update();
     while (out_.Count() > 0) {
       framing_.WriteDataBody(stream_, out_, out_.Count(), false);
@@ -121,6 +138,9 @@ class KernelEnd {
       }
       framing_.ResetDataHead(*stream_);
     }
+  }
+  void Pass() {
+    Pass([] {});
   }
 
  private:
@@ -169,27 +189,28 @@ bool TakeDelivered(Net::Plugins::LumoKernel& kernel, Check check) {
 }
 
 double OursBulk(std::size_t total, double loss, std::int32_t rto) {
+  const BufferSet buffers(kBulkBuffer, total / kBulkBuffer);
+  const std::size_t count = buffers.Count();
   KernelEnd sender(loss, 101, rto), receiver(loss, 202, rto);
   Pair(sender, receiver);
-  const std::size_t count = total / kBulkBuffer;
   std::atomic<bool> done{false}, failed{false};
   const auto start = Clock::now();
   std::thread receiving([&] {
     std::uint32_t next = 0;
     while (next < count && Clock::now() - start < kRunLimit) {
-      receiver.Pass();
-      if (!TakeDelivered(receiver.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
-            return IsBuffer(d, n, kBulkBuffer, next++);
-          }))
-        failed = true;
+      receiver.Pass([&] {
+        if (!TakeDelivered(receiver.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
+              return buffers.Is(d, n, next++);
+            }))
+          failed = true;
+      });
     }
     if (next < count) failed = true;
     done = true;
   });
   std::uint32_t fed = 0;
   while (!done) {
-    while (fed < count && !sender.Kernel().HasSend())
-      sender.Kernel().Send(MakeBuffer(kBulkBuffer, fed++));
+    while (fed < count && !sender.Kernel().HasSend()) sender.Kernel().Send(buffers[fed++]);
     sender.Pass();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -199,15 +220,17 @@ double OursBulk(std::size_t total, double loss, std::int32_t rto) {
 }
 
 std::vector<double> OursPingPong(int rounds, double loss, std::int32_t rto) {
+  const BufferSet buffers(kPingBuffer, static_cast<std::size_t>(rounds));
   KernelEnd client(loss, 303, rto), server(loss, 404, rto);
   Pair(client, server);
   std::atomic<bool> done{false}, failed{false};
   std::thread echo([&] {
     while (!done) {
-      server.Pass();
-      TakeDelivered(server.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
-        server.Kernel().Send(Bytes(d, d + n));
-        return true;
+      server.Pass([&] {
+        TakeDelivered(server.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
+          server.Kernel().Send(Bytes(d, d + n));
+          return true;
+        });
       });
     }
   });
@@ -215,14 +238,15 @@ std::vector<double> OursPingPong(int rounds, double loss, std::int32_t rto) {
   const auto limit = Clock::now() + kRunLimit;
   for (int i = 0; i < rounds && Clock::now() < limit; ++i) {
     const auto sent = Clock::now();
-    client.Kernel().Send(MakeBuffer(kPingBuffer, static_cast<std::uint32_t>(i)));
+    client.Kernel().Send(buffers[static_cast<std::size_t>(i)]);
     bool back = false;
     while (!back && Clock::now() < limit) {
-      client.Pass();
-      TakeDelivered(client.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
-        back = true;
-        if (!IsBuffer(d, n, kPingBuffer, static_cast<std::uint32_t>(i))) failed = true;
-        return true;
+      client.Pass([&] {
+        TakeDelivered(client.Kernel(), [&](const std::uint8_t* d, std::size_t n) {
+          back = true;
+          if (!buffers.Is(d, n, static_cast<std::size_t>(i))) failed = true;
+          return true;
+        });
       });
     }
     rtts.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
@@ -287,8 +311,9 @@ void Send(ENetPeer* peer, ENetHost* host, const std::uint8_t* data, std::size_t 
 }
 
 double ENetBulk(std::size_t total, double loss) {
+  const BufferSet buffers(kBulkBuffer, total / kBulkBuffer);
+  const std::size_t count = buffers.Count();
   ENetPair pair;
-  const std::size_t count = total / kBulkBuffer;
   std::atomic<bool> done{false}, failed{false};
   const auto start = Clock::now();
   std::thread receiving([&] {
@@ -300,8 +325,7 @@ double ENetBulk(std::size_t total, double loss) {
     while (next < count && Clock::now() - start < kRunLimit) {
       while (enet_host_service(pair.server, &event, 0) > 0) {
         if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-        if (!IsBuffer(event.packet->data, event.packet->dataLength, kBulkBuffer, next++))
-          failed = true;
+        if (!buffers.Is(event.packet->data, event.packet->dataLength, next++)) failed = true;
         enet_packet_destroy(event.packet);
       }
     }
@@ -315,7 +339,7 @@ double ENetBulk(std::size_t total, double loss) {
   // ENet's fast path: queue every buffer on the reliable channel and let
   // the host's own window pace them.
   for (std::uint32_t i = 0; i < count; ++i) {
-    const Bytes b = MakeBuffer(kBulkBuffer, i);
+    const Bytes& b = buffers[i];
     enet_peer_send(pair.toServer, 0,
                    enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
   }
@@ -333,6 +357,7 @@ double ENetBulk(std::size_t total, double loss) {
 }
 
 std::vector<double> ENetPingPong(int rounds, double loss) {
+  const BufferSet buffers(kPingBuffer, static_cast<std::size_t>(rounds));
   ENetPair pair;
   std::atomic<bool> done{false}, failed{false};
   std::thread echo([&] {
@@ -357,15 +382,14 @@ std::vector<double> ENetPingPong(int rounds, double loss) {
   ENetEvent event;
   for (int i = 0; i < rounds && Clock::now() < limit; ++i) {
     const auto sent = Clock::now();
-    const Bytes b = MakeBuffer(kPingBuffer, static_cast<std::uint32_t>(i));
+    const Bytes& b = buffers[static_cast<std::size_t>(i)];
     Send(pair.toServer, pair.client, b.data(), b.size());
     bool back = false;
     while (!back && Clock::now() < limit) {
       while (!back && enet_host_service(pair.client, &event, 0) > 0) {
         if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
         back = true;
-        if (!IsBuffer(event.packet->data, event.packet->dataLength, kPingBuffer,
-                      static_cast<std::uint32_t>(i)))
+        if (!buffers.Is(event.packet->data, event.packet->dataLength, static_cast<std::size_t>(i)))
           failed = true;
         enet_packet_destroy(event.packet);
       }
