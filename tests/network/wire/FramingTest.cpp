@@ -176,7 +176,7 @@ TEST(FramingReadTest, CallsAreDecodedExceptRelaysOnTheServerAndFailuresAreSkippe
                                             int count) {
       Net::Share::FuncData call;
       call.error = count == 0;
-      call.name = "f" + std::to_string((*bytes)[static_cast<std::size_t>(index)]);
+      if (count > 0) call.name = "f" + std::to_string((*bytes)[static_cast<std::size_t>(index)]);
       call.hash = 77;
       return call;
     };
@@ -274,6 +274,28 @@ TEST(FramingWriteTest, ACallThatEncodesToNothingIsLeftOut) {
   ASSERT_EQ(rig.sent.size(), 1u);
   EXPECT_EQ(Bytes(rig.sent[0].begin() + 1, rig.sent[0].end()),
             (Bytes{0x44, 1, 0x01, 0x01, 0xEE, 0x4A, 12, 0x00}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FramingWriteTest, AReliableBatchHasNoHeadAndNoMtuBound) {
+  WireRig rig(Transport::Udp);
+  rig.QueueRaw(15, Repeat(3000, 4));  // well past the MTU, still one batch
+  rig.QueueRaw(15, {5});
+  Net::System::SegmentPtr stream = Net::System::BufferPool::Take();
+  rig.framing.WriteDataBody(stream, rig.queue, rig.framing.PackageLength, true);
+  EXPECT_TRUE(rig.sent.empty());
+  const Bytes batch = stream->ToArray();
+  Net::System::BufferPool::Push(stream);
+  EXPECT_EQ(Bytes(batch.begin(), batch.begin() + 5), (Bytes{0x4A, 15, 0x02, 0xB8, 0x0B}));
+
+  Net::System::Segment delivered(Net::System::MakeSharedBytes(batch), false);
+  rig.framing.DataHandle(delivered);  // read from its first byte
+  ASSERT_EQ(rig.received.size(), 2u);
+  EXPECT_EQ(rig.received[0].body, Repeat(3000, 4));
+  EXPECT_EQ(rig.received[1].body, (Bytes{5}));
 }
 
 }  // namespace
