@@ -7,6 +7,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/VentorWebRequest.h"
 #include "platform/engine/WaitUntil.h"
+#include "platform/os/Hex.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Main {
@@ -17,7 +18,6 @@ using VentorEngine::VentorWebRequest;
 // "file://" and the absolute path, percent-encoded so that any file name
 // (blanks, '#', '%', non-ASCII) stays one path for the URL parser.
 std::string FileUri(const std::filesystem::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : std::filesystem::absolute(path).lexically_normal().string()) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -26,8 +26,8 @@ std::string FileUri(const std::filesystem::path& path) {
       uri.push_back(static_cast<char>(c));
     } else {
       uri.push_back('%');
-      uri.push_back(kHex[c >> 4]);
-      uri.push_back(kHex[c & 15]);
+      const auto byte = static_cast<std::uint8_t>(c);
+      uri += Net::Os::Hex::Encode({&byte, 1}, true);
     }
   }
   return uri;
