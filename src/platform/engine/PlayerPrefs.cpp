@@ -10,7 +10,6 @@
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -21,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/NamedThread.h"
 
 namespace VentorEngine {
 namespace {
@@ -96,7 +96,8 @@ class Stores {
       const std::string path = PlayerPrefs::FilePath();
       if (!f(Doc(path))) return;
       dirty_.insert(path);
-      if (!writer_.joinable()) writer_ = std::jthread([this](std::stop_token s) { Run(s); });
+      if (!writer_.Joinable())
+        writer_ = Net::Rt::NamedThread("PrefsWriter", [this](std::stop_token s) { Run(s); });
     }
     wake_.notify_one();
   }
@@ -160,7 +161,7 @@ class Stores {
   std::map<std::string, Json> docs_;
   std::map<std::string, FileStamp> stamps_;
   std::set<std::string> dirty_;
-  std::jthread writer_;
+  Net::Rt::NamedThread writer_;
 };
 
 }  // namespace
