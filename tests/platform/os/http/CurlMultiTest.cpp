@@ -118,6 +118,9 @@ TEST_F(CurlMultiTest, FailuresCarryCurlCodeAndText) {
   EXPECT_NE(refused.CurlCode(), 0);
   EXPECT_EQ(refused.StatusCode(), 0);
   EXPECT_FALSE(refused.ErrorText().empty());
+  EXPECT_EQ(cut.Error(), Net::Os::TransferError::Connection);
+  EXPECT_EQ(missing.Error(), Net::Os::TransferError::None);
+  EXPECT_EQ(refused.Error(), Net::Os::TransferError::Connection);
 }
 
 TEST_F(CurlMultiTest, TimeoutAndLowSpeedLimitEndAStalledTransfer) {
