@@ -1,4 +1,4 @@
-#include "launcher/AtomicEvent.h"
+#include "platform/runtime/Event.h"
 
 #include <string>
 #include <vector>
@@ -7,23 +7,23 @@
 
 namespace {
 
-TEST(AtomicEventTest, InvokesInOrderAndRemovesByToken) {
-  Main::AtomicEvent<std::string> event;
+TEST(EventTest, InvokesInOrderAndRemovesByToken) {
+  Net::Rt::Event<std::string> event;
   std::vector<std::string> seen;
   const auto a = event.Add([&](std::string s) { seen.push_back("a" + s); });
   const auto b = event.Add([&](std::string s) { seen.push_back("b" + s); });
-  EXPECT_EQ(event.Add(nullptr), 0u);
+  EXPECT_EQ(event.Add(nullptr), 0u);  // an empty handler is not listed
   event.Invoke("1");
   EXPECT_TRUE(event.Remove(a));
   EXPECT_FALSE(event.Remove(a));
   event.Invoke("2");
   EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "b2"}));
   EXPECT_TRUE(event.Remove(b));
-  EXPECT_EQ(event.Count(), 0u);
+  EXPECT_EQ(event.Count(), 0);
 }
 
-TEST(AtomicEventTest, HandlerAddedDuringInvokeRunsFromTheNextOne) {
-  Main::AtomicEvent<> event;
+TEST(EventTest, HandlerAddedDuringInvokeRunsFromTheNextOne) {
+  Net::Rt::Event<> event;
   int late = 0;
   event.Add([&] { event.Add([&] { ++late; }); });
   event.Invoke();
