@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/InstanceCounter.h"
+
 namespace {
 
 TEST(EventTest, InvokesInOrderAndRemovesByToken) {
@@ -30,6 +32,24 @@ TEST(EventTest, HandlerAddedDuringInvokeRunsFromTheNextOne) {
   EXPECT_EQ(late, 0);
   event.Invoke();
   EXPECT_EQ(late, 1);
+}
+
+struct Capture {
+  Net::Test::InstanceCounter<Capture> counter;
+};
+
+TEST(EventTest, AHandlerLeavesWithWhatItCaptured) {
+  Net::Test::InstanceCounter<Capture>::Reset();
+  {
+    Net::Rt::Event<> event;
+    const auto token = event.Add([c = Capture()] { (void)c; });
+    event.Add([c = Capture()] { (void)c; });
+    event.Invoke();  // dispatch snapshots are released afterwards
+    EXPECT_EQ(Net::Test::InstanceCounter<Capture>::Alive(), 2);
+    EXPECT_TRUE(event.Remove(token));
+    EXPECT_EQ(Net::Test::InstanceCounter<Capture>::Alive(), 1);
+  }
+  EXPECT_TRUE(Net::Test::InstanceCounter<Capture>::Balanced());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "launcher/support/TempFolder.h"
 #include "platform/engine/Application.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class PlayerPrefsTest : public ::testing::Test {
     Application::SetPersistentDataPath(dir_.string());
   }
   void TearDown() override { Application::SetPersistentDataPath(previous_); }
-  Main::Testing::TempFolder root_{"prefs"};
+  Net::Test::TempFolder root_{"prefs"};
   fs::path dir_ = root_.Path() / "persistent";
   std::string previous_;
 };

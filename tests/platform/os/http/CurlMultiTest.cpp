@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/os/CurlTransfer.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
-using Main::Testing::PathFault;
-using Main::Testing::TestHttpServer;
 using Net::Os::CurlMulti;
 using Net::Os::CurlTransfer;
+using Net::Test::PathFault;
+using Net::Test::TestHttpServer;
 
 std::string Pattern(std::size_t n) {
   std::string s(n, '\0');
@@ -45,7 +45,7 @@ class CurlMultiTest : public ::testing::Test {
     return allDone();
   }
 
-  Main::Testing::TempFolder root_{"curl"};
+  Net::Test::TempFolder root_{"curl"};
   std::unique_ptr<TestHttpServer> server_;
 };
 
