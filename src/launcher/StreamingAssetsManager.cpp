@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "launcher/MainEntryComponent.h"
+#include "launcher/internal/UrlPath.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/VentorWebRequest.h"
 #include "platform/engine/WaitUntil.h"
-#include "platform/os/Hex.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Main {
@@ -18,19 +18,8 @@ using VentorEngine::VentorWebRequest;
 // "file://" and the absolute path, percent-encoded so that any file name
 // (blanks, '#', '%', non-ASCII) stays one path for the URL parser.
 std::string FileUri(const std::filesystem::path& path) {
-  std::string uri = "file://";
-  for (unsigned char c : std::filesystem::absolute(path).lexically_normal().string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      uri.push_back('%');
-      const auto byte = static_cast<std::uint8_t>(c);
-      uri += Net::Os::Hex::Encode({&byte, 1}, true);
-    }
-  }
-  return uri;
+  return "file://" +
+         detail::EscapeUrlPath(std::filesystem::absolute(path).lexically_normal().string());
 }
 
 VentorEngine::Routine ReadRoutine(std::string uri,
