@@ -21,9 +21,10 @@ namespace {
 std::uint32_t Now() { return Rt::Clock::Current()->TickCount(); }
 
 // Held after a received value: `tick` lies ahead, by at most the hold. A
-// stale tick (long past, or a record never held) is never taken for a hold,
-// whatever the wrap.
+// stale tick (long past) is never taken for a hold, whatever the wrap, and 0
+// is never a hold (a record never held), so holds never end on tick 0.
 bool Held(std::uint32_t tick, std::uint32_t now) {
+  if (tick == 0) return false;
   const std::int32_t ahead = Rt::TickDiff(tick, now);
   return ahead > 0 && ahead <= static_cast<std::int32_t>(SyncVarHelper::HoldMilliseconds);
 }
@@ -155,7 +156,8 @@ void SyncVarHelper::SyncVarHandler(Share::SyncVarMap& map, const System::SharedB
   {
     std::lock_guard lock(map.SyncRoot());
     try {
-      const std::uint32_t holdUntil = Now() + HoldMilliseconds;
+      std::uint32_t holdUntil = Now() + HoldMilliseconds;
+      if (holdUntil == 0) holdUntil = 1;  // 0 means never held
       while (stream->Position < end) {
         const std::uint16_t id = stream->ReadUInt16();
         std::shared_ptr<Share::SyncVarInfo> info;
