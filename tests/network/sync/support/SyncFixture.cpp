@@ -1,4 +1,4 @@
-#include "support/SyncFixture.h"
+#include "SyncFixture.h"
 
 namespace SyncTest {
 
