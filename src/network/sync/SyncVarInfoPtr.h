@@ -8,7 +8,8 @@
 // lock, as is the member itself when the record reads or writes it: the
 // game reads and writes a plain marked member on the one thread that checks
 // and applies its owner's map, or under that map's SyncRoot. The hook runs on
-// the receiving thread after the lock is released, while the target lives.
+// the receiving thread after the lock is released, while the target lives;
+// a marked property's setter, being the member's own code, runs under it.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,20 @@ TEST(SyncVariableTest, ValueSendsOnlyADifferentValueWhileSetAlwaysSends) {
   v->Value(4);
   v->Value(4);
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}, {0, 4}}));
+}
+
+TEST(SyncVariableTest, EqualityIsTheValuesOwn) {
+  // NaN equals itself (the managed Equals), -0 equals 0.
+  SyncVarMap map;
+  auto v = std::make_shared<SyncVariable<float>>(std::numeric_limits<float>::quiet_NaN());
+  v->id = 1;
+  map.Add(1, v);
+  v->Value(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FALSE(v->IsChanged());
+  v->Value(0.0f);
+  ASSERT_TRUE(SyncVarHelper::CheckSyncVar(true, map).has_value());
+  v->Value(-0.0f);
+  EXPECT_FALSE(v->IsChanged());
 }
 
 TEST(SyncVariableTest, ReceivedValueCallsBackAndIsNotSentBack) {

@@ -29,7 +29,11 @@ struct IsSequence<Rt::List<E>> : std::true_type {};
 
 template <typename V>
 bool SameValue(const V& a, const V& b) {
-  if constexpr (IsSequence<V>::value) {
+  if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
+    return a == b;  // what the boxed Equals of these kinds does, without the indirect call
+  } else if constexpr (std::is_floating_point_v<V>) {
+    return a == b || (a != a && b != b);  // the managed Equals: NaN equals itself
+  } else if constexpr (IsSequence<V>::value) {
     return Helper::SyncVarHelper::ALEquals(&a, &b);
   } else if constexpr (Rt::detail::IsSharedPtr<V>) {
     // A class instance: its own equality, identity without one (boxing a
