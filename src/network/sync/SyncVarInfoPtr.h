@@ -25,6 +25,7 @@
 #include "network/sync/SyncVarInfoDelegate.h"
 #include "network/sync/internal/SyncVarCodec.h"
 #include "network/sync/internal/SyncVarHooks.h"
+#include "network/sync/internal/TargetPin.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Object.h"
@@ -85,6 +86,21 @@ class SyncVarInfoPtr : public SyncVarInfo {
   }
 
   void CheckHandlerValue(System::SegmentPtr& stream, bool isWrite) override {
+    if (isWrite && action) {
+      // Within a check the target may already be pinned by the record
+      // before this one; else it is locked (and pinned for the next).
+      detail::TargetPin* pin = detail::TargetPin::Current();
+      T* alive = pin && last_ && pin->Holds(target) ? last_ : nullptr;
+      std::shared_ptr<T> locked;
+      if (alive == nullptr) {
+        locked = target.lock();
+        last_ = alive = locked.get();
+        if (alive == nullptr) return;  // the target is gone: nothing to send
+      }
+      if (pin && locked) pin->Pin(std::move(locked));
+      action(*alive, value, id, stream, true, action1);  // writing calls no callback
+      return;
+    }
     std::shared_ptr<T> t = target.lock();
     if (!t || !action) {
       // The target is gone: nothing to send, and a received value is read
@@ -92,9 +108,8 @@ class SyncVarInfoPtr : public SyncVarInfo {
       if (!isWrite) (void)detail::ReadValue<V>(*stream);
       return;
     }
-    if (isWrite || !action1) {
-      static const std::function<void(const V&, const V&)> none;
-      action(*t, value, id, stream, isWrite, isWrite ? none : action1);
+    if (!action1) {
+      action(*t, value, id, stream, false, action1);
       return;
     }
     // The hook runs once the map's lock is released.
@@ -106,7 +121,10 @@ class SyncVarInfoPtr : public SyncVarInfo {
     action(*t, value, id, stream, false, post);
   }
 
-  void SetTarget(const Rt::Object& t) override { target = t.template As<std::shared_ptr<T>>(); }
+  void SetTarget(const Rt::Object& t) override {
+    target = t.template As<std::shared_ptr<T>>();
+    last_ = nullptr;
+  }
   // The next check finds the member changed unless it holds the default.
   void SetDefaultValue() override { value = V{}; }
   bool EqualsTarget(const Rt::Object& t) const override {
@@ -130,6 +148,9 @@ class SyncVarInfoPtr : public SyncVarInfo {
 
  private:
   std::string memberName_;
+  // The target as the last check found it alive; used only while a check's
+  // pin holds that same object.
+  T* last_ = nullptr;
 };
 
 }  // namespace Net::Share
