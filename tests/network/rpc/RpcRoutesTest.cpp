@@ -117,6 +117,7 @@ TEST_F(RoutesTest, SafeCallAsyncRunsOnThePoolWithThePlayerAndItsFailureIsLogged)
            recorder.CountStartingWith("方法:Void AsyncFail(Object, Int32)") == 2;
   }));
   EXPECT_EQ(first_->journal.Lines(), std::vector<std::string>{"a.Async([P1],5)"});
+  EXPECT_NE(first_->journal.Threads()[0], std::this_thread::get_id());
 }
 
 TEST_F(RoutesTest, ClientRunsThreadRpcAtOnceAndQueuesEveryOtherKind) {
@@ -166,22 +167,12 @@ class SingleCallTest : public RoutesTest {
 
 TEST_F(SingleCallTest, SingleCallRunsOnTheEventThreadWithThePlayerFirst) {
   ASSERT_TRUE(Net::Rt::NamedThread::Exists("事件线程"));
-  std::thread::id ranOn;
-  struct Probe {
-    static void Record(std::thread::id& id) { id = std::this_thread::get_id(); }
-  };
   Server(Call("Single", {Object(7)}));
   ASSERT_TRUE(WaitFor(
       [&] { return first_->journal.Lines().size() == 1 && second_->journal.Lines().size() == 1; }));
   EXPECT_EQ(first_->journal.Lines(), std::vector<std::string>{"a.Single([P1],7)"});
-  // The scheduler's pass runs one call after the other on its own thread.
-  std::atomic<bool> seen{false};
-  Net::System::ThreadManager::Invoke([&] {
-    Probe::Record(ranOn);
-    seen = true;
-  });
-  ASSERT_TRUE(WaitFor([&] { return seen.load(); }));
-  EXPECT_EQ(ranOn, Net::System::ThreadManager::MainThread());
+  EXPECT_EQ(first_->journal.Threads()[0], Net::System::ThreadManager::MainThread());
+  EXPECT_EQ(second_->journal.Threads()[0], Net::System::ThreadManager::MainThread());
 }
 
 }  // namespace

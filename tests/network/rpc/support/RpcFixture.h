@@ -11,6 +11,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "network/rpc/IRpcHandler.h"
@@ -67,6 +68,12 @@ class Journal {
   void Add(std::string line) {
     std::lock_guard guard(lock_);
     lines_.push_back(std::move(line));
+    threads_.push_back(std::this_thread::get_id());
+  }
+  // The thread of each call.
+  std::vector<std::thread::id> Threads() const {
+    std::lock_guard guard(lock_);
+    return threads_;
   }
   std::vector<std::string> Lines() const {
     std::lock_guard guard(lock_);
@@ -76,6 +83,7 @@ class Journal {
  private:
   mutable std::mutex lock_;
   std::vector<std::string> lines_;
+  std::vector<std::thread::id> threads_;
 };
 
 class Player {
