@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = text.find('\0');
   MessageModel message;
   message.pars.emplace();
-  message.pars->push_back(split == std::string::npos
-                              ? std::make_shared<Parameter>("System.Int32", text)
-                              : std::make_shared<Parameter>(text.substr(0, split),
-                                                            text.substr(split + 1)));
+  message.pars->push_back(
+      split == std::string::npos
+          ? std::make_shared<Parameter>("System.Int32", text)
+          : std::make_shared<Parameter>(text.substr(0, split), text.substr(split + 1)));
   try {
     message.GetPars();
   } catch (const Net::Rt::Exception&) {

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Net::Wire::TcpStreamState state(64);
   std::size_t at = 0;
   for (std::size_t i = 0; at < length; ++i) {
-    const std::size_t n = i < cuts ? std::min<std::size_t>(sizes[i] + 1u, length - at) : length - at;
+    const std::size_t n =
+        i < cuts ? std::min<std::size_t>(sizes[i] + 1u, length - at) : length - at;
     Net::System::SegmentPtr chunk = BufferPool::Take(static_cast<std::int32_t>(n));
     std::copy(stream + at, stream + at + n, chunk->Buffer->begin());
     chunk->Count = static_cast<std::int32_t>(n);

@@ -1,5 +1,5 @@
 // A frame number and index pair. Offered for completeness; nothing in the
-// framework builds or reads one.
+// framework builds or reads one. One thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // A list of messages with a count. Offered for completeness; nothing in the
-// framework builds or reads one.
+// framework builds or reads one. One thread at a time.
 #pragma once
 
 #include <cstdint>

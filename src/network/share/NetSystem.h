@@ -1,4 +1,4 @@
-// A start-up flag that nothing in the framework reads.
+// A start-up flag that nothing in the framework reads. Atomic; any thread.
 #pragma once
 
 #include <atomic>

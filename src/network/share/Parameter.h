@@ -1,5 +1,5 @@
 // One argument of a text message: its type's full name and its value as
-// JSON text. Shared by reference.
+// JSON text. Shared by reference; one thread at a time.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // A buffer with a time stamp. Offered for completeness; nothing in the
-// framework builds or reads one.
+// framework builds or reads one. One thread at a time.
 #pragma once
 
 #include "core/stream/SharedBytes.h"

@@ -1,4 +1,5 @@
-// The state of a large reliable transfer, reported with its progress.
+// The state of a large reliable transfer, reported with its progress. A
+// plain value; any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // A received datagram with its length and where it came from: the sender's
 // endpoint or the server player it belongs to (both may be absent). The
-// player is held untyped here, below the server's layer. A value record.
+// player is held untyped here, below the server's layer. A value record;
+// one thread at a time.
 #pragma once
 
 #include <cstdint>

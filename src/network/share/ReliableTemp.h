@@ -1,5 +1,5 @@
 // A held buffer flag. Offered for completeness; nothing in the framework
-// builds or reads one.
+// builds or reads one. One thread at a time.
 #pragma once
 
 #include "core/stream/SharedBytes.h"

@@ -1,5 +1,5 @@
 // An acknowledgement deadline. Offered for completeness; nothing in the
-// framework builds or reads one.
+// framework builds or reads one. One thread at a time.
 #pragma once
 
 #include "platform/runtime/DateTime.h"

@@ -9,6 +9,7 @@
 #include "network/sync/SyncVar.h"
 #include "network/sync/SyncVarGetSetHelper.h"
 #include "network/sync/internal/SyncVarHooks.h"
+#include "network/sync/internal/TargetPin.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -125,6 +126,9 @@ std::optional<std::vector<std::uint8_t>> SyncVarHelper::CheckSyncVar(bool isLoca
   const std::uint32_t now = Now();
   System::SegmentPtr stream;
   {
+    // The pin outlives the lock: a target whose last owner let go during
+    // the check is destroyed after the map is released.
+    Share::detail::TargetPin pin;
     std::lock_guard lock(map.SyncRoot());
     for (auto&& [id, info] : map) {
       if (!info || info->IsDispose()) continue;

@@ -4,7 +4,7 @@
 // `Clone`(target) gives the target's record with the member's current value
 // in `value`, so registration alone does not count as a change.
 //
-// Threads: `target`, `value` and `action1` are used under the owner's map
+// Threads: the target, `value` and `action1` are used under the owner's map
 // lock, as is the member itself when the record reads or writes it: the
 // game reads and writes a plain marked member on the one thread that checks
 // and applies its owner's map, or under that map's SyncRoot. The hook runs on
@@ -25,6 +25,7 @@
 #include "network/sync/SyncVarInfoDelegate.h"
 #include "network/sync/internal/SyncVarCodec.h"
 #include "network/sync/internal/SyncVarHooks.h"
+#include "network/sync/internal/TargetPin.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Object.h"
@@ -40,8 +41,6 @@ class SyncVarInfoPtr : public SyncVarInfo {
   explicit SyncVarInfoPtr(SyncVarInfoDelegate<T, V> accessor, std::string memberName = {})
       : action(std::move(accessor)), memberName_(std::move(memberName)) {}
 
-  // Held without owning it (targets own their variables).
-  std::weak_ptr<T> target;
   // The value last written or read.
   V value{};
   SyncVarInfoDelegate<T, V> action;
@@ -49,6 +48,9 @@ class SyncVarInfoPtr : public SyncVarInfo {
   Callback action1;
 
   const std::string& MemberName() const { return memberName_; }
+  // The target, held without owning it (targets own their variables); set
+  // by Clone and SetTarget only.
+  const std::weak_ptr<T>& Target() const { return target_; }
 
   std::shared_ptr<SyncVarInfo> Clone(const Rt::Object& targetObject) override {
     std::shared_ptr<T> t = targetObject.template As<std::shared_ptr<T>>();
@@ -75,7 +77,7 @@ class SyncVarInfoPtr : public SyncVarInfo {
     }
     if (stream) stream->Dispose();
     auto copy = std::make_shared<SyncVarInfoPtr>(action, memberName_);
-    copy->target = t;
+    copy->target_ = t;
     copy->id = id;
     copy->authorize = authorize;
     copy->onValueChanged = onValueChanged;
@@ -85,16 +87,30 @@ class SyncVarInfoPtr : public SyncVarInfo {
   }
 
   void CheckHandlerValue(System::SegmentPtr& stream, bool isWrite) override {
-    std::shared_ptr<T> t = target.lock();
+    if (isWrite && action) {
+      // Within a check the target may already be pinned by the record
+      // before this one; else it is locked (and pinned for the next).
+      detail::TargetPin* pin = detail::TargetPin::Current();
+      T* alive = pin && last_ && pin->Holds(target_) ? last_ : nullptr;
+      std::shared_ptr<T> locked;
+      if (alive == nullptr) {
+        locked = target_.lock();
+        last_ = alive = locked.get();
+        if (alive == nullptr) return;  // the target is gone: nothing to send
+      }
+      if (pin && locked) pin->Pin(std::move(locked));
+      action(*alive, value, id, stream, true, action1);  // writing calls no callback
+      return;
+    }
+    std::shared_ptr<T> t = target_.lock();
     if (!t || !action) {
       // The target is gone: nothing to send, and a received value is read
       // and dropped so that the records after it still apply.
       if (!isWrite) (void)detail::ReadValue<V>(*stream);
       return;
     }
-    if (isWrite || !action1) {
-      static const std::function<void(const V&, const V&)> none;
-      action(*t, value, id, stream, isWrite, isWrite ? none : action1);
+    if (!action1) {
+      action(*t, value, id, stream, false, action1);
       return;
     }
     // The hook runs once the map's lock is released.
@@ -106,12 +122,15 @@ class SyncVarInfoPtr : public SyncVarInfo {
     action(*t, value, id, stream, false, post);
   }
 
-  void SetTarget(const Rt::Object& t) override { target = t.template As<std::shared_ptr<T>>(); }
+  void SetTarget(const Rt::Object& t) override {
+    target_ = t.template As<std::shared_ptr<T>>();
+    last_ = nullptr;
+  }
   // The next check finds the member changed unless it holds the default.
   void SetDefaultValue() override { value = V{}; }
   bool EqualsTarget(const Rt::Object& t) const override {
     const std::weak_ptr<void> other = t.Weak();
-    return !target.owner_before(other) && !other.owner_before(target);
+    return !target_.owner_before(other) && !other.owner_before(target_);
   }
   const Rt::Type* ValueType() const override { return Rt::TypeOf<V>(); }
 
@@ -130,6 +149,10 @@ class SyncVarInfoPtr : public SyncVarInfo {
 
  private:
   std::string memberName_;
+  std::weak_ptr<T> target_;
+  // The target as the last check found it alive; used only while a check's
+  // pin holds that same object.
+  T* last_ = nullptr;
 };
 
 }  // namespace Net::Share

@@ -9,6 +9,7 @@
 #include "network/share/MessageModel.h"
 #include "network/share/NetCmd.h"
 #include "network/share/RPCModel.h"
+#include "network/share/RevdDataBuffer.h"
 #include "network/share/SendBuffer.h"
 #include "network/share/ThreadGroup.h"
 #include "platform/runtime/Exceptions.h"
@@ -110,6 +111,14 @@ TEST(SendBufferTest, RawSendsBelowFiveBecomeOtherCmd) {
   group.Id = 2;
   group.ThreadId = 9;
   EXPECT_EQ(group.ToString(), "线程组ID:2 线程ID:9");
+
+  // The received-buffer record ignores index and count and shows the
+  // segment's array length.
+  const RevdDataBuffer revd(Object(std::string("p1")),
+                            Net::System::Segment::Create(Net::System::MakeSharedBytes(12)), 3, 4,
+                            true);
+  EXPECT_EQ(revd.ToString(), "p1 - buffer:12 - reliable:True");
+  EXPECT_EQ(RevdDataBuffer().ToString(), " - buffer:0 - reliable:False");
 }
 
 TEST(FileChunkTest, ChunkAndAcknowledgementRoundTripInTheStreamEncodings) {

@@ -190,6 +190,8 @@ TEST_F(SyncPairTest, DestroyedTargetIsSkippedAndLaterRecordsStillApply) {
   ASSERT_TRUE(scratch.TryGetValue(2, otherHp));
   mapB.Add(12, otherHp);
 
+  heroB->SetHp(1);  // checked once while alive, then destroyed
+  EXPECT_TRUE(SyncVarHelper::CheckSyncVar(true, mapB).has_value());
   std::weak_ptr<Hero> gone = heroB;
   heroB.reset();
   ASSERT_TRUE(gone.expired());

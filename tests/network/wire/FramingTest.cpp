@@ -277,3 +277,25 @@ TEST(FramingWriteTest, ACallThatEncodesToNothingIsLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FramingWriteTest, AReliableBatchHasNoHeadAndNoMtuBound) {
+  WireRig rig(Transport::Udp);
+  rig.QueueRaw(15, Repeat(3000, 4));  // well past the MTU, still one batch
+  rig.QueueRaw(15, {5});
+  Net::System::SegmentPtr stream = Net::System::BufferPool::Take();
+  rig.framing.WriteDataBody(stream, rig.queue, rig.framing.PackageLength, true);
+  EXPECT_TRUE(rig.sent.empty());
+  const Bytes batch = stream->ToArray();
+  Net::System::BufferPool::Push(stream);
+  EXPECT_EQ(Bytes(batch.begin(), batch.begin() + 5), (Bytes{0x4A, 15, 0x02, 0xB8, 0x0B}));
+
+  Net::System::Segment delivered(Net::System::MakeSharedBytes(batch), false);
+  rig.framing.DataHandle(delivered);  // read from its first byte
+  ASSERT_EQ(rig.received.size(), 2u);
+  EXPECT_EQ(rig.received[0].body, Repeat(3000, 4));
+  EXPECT_EQ(rig.received[1].body, (Bytes{5}));
+}
+
+}  // namespace
