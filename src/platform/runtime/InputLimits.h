@@ -1,31 +1,53 @@
 // InputLimits: the one set of bounds every decoder of outside input (network
 // bytes, files, the resource server's answers) applies before it trusts a
-// count, a length or a nesting level. The defaults are generous enough for
-// every message the system itself produces; a game facing untrusted peers
-// lowers them with SetCurrent at start-up.
+// count, a length or a nesting level. The defaults (below, beside each field)
+// are generous enough for every message the system itself produces; a game
+// facing untrusted peers lowers them with SetCurrent at start-up.
 //
-// Current() and SetCurrent() may be called from any thread; a decoder takes
-// one snapshot per call. DepthGuard counts nesting per thread.
+// Threads: Current() and SetCurrent() may be called from any thread. Current()
+// is a lock-free snapshot (a reader never sees half of a SetCurrent), so a
+// decoder takes one per call; DepthGuard and the CheckCount/CheckTextBytes
+// overloads without limits read just the one field they need. DepthGuard
+// counts nesting per thread: a guard is destroyed on the thread that made it.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace Net::Rt {
 
 struct InputLimits {
-  // Levels of nested objects, arrays, lists and maps one decode may open.
+  // Levels of nested objects, arrays, lists and maps one decode may open (on
+  // writes too, against reference cycles). Default 64.
   std::int32_t MaxDepth = 64;
-  // Elements of one decoded array, list, map or set.
+  // Elements of one decoded array, list, map or set. Default 64 Mi.
   std::int64_t MaxElements = 64 * 1024 * 1024;
-  // Bytes of one decoded text.
+  // Bytes of one decoded text (a string record, a JSON string, a text file
+  // read whole). Default 64 MiB.
   std::int64_t MaxTextBytes = 64 * 1024 * 1024;
-  // Bytes a zlib or gzip stream of outside data may inflate to.
+  // Bytes a zlib or gzip stream of outside data may inflate to. Default 1 GiB.
   std::int64_t MaxInflatedBytes = std::int64_t{1} << 30;
 
   // The process-wide limits (the defaults above until SetCurrent).
-  static InputLimits Current();
+  static InputLimits Current() noexcept;
+  // Replaces them for every thread; a decode already running may finish on
+  // the old ones. ArgumentOutOfRangeException("limits") for a negative field.
   static void SetCurrent(const InputLimits& limits);
+
+  class Scope;
+};
+
+// Sets limits for as long as it lives and then puts back the ones it found:
+// a test or a tool that needs other limits for one stretch of work. Scopes
+// nest; they are meant for one thread at a time.
+class InputLimits::Scope {
+ public:
+  explicit Scope(const InputLimits& limits);
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  InputLimits before_;
 };
 
 // One level of nesting on the calling thread for as long as it lives. The
@@ -47,7 +69,12 @@ class DepthGuard {
 // when `count` elements of at least `minBytes` each cannot fit in the
 // `remaining` bytes, or when count exceeds MaxElements; OverflowException
 // for a negative count. Nothing is allocated before this passes.
+void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining);
 void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
-                const InputLimits& limits = InputLimits::Current());
+                const InputLimits& limits);
+
+// The same for a text of `length` bytes against the `remaining` bytes and
+// MaxTextBytes.
+void CheckTextBytes(std::int64_t length, std::int64_t remaining);
 
 }  // namespace Net::Rt
