@@ -29,10 +29,15 @@ thread_local std::int32_t depth = 0;
   throw IndexOutOfRangeException("Index was outside the bounds of the array.");
 }
 
+bool Fits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
+          std::int64_t most) noexcept {
+  return count >= 0 && remaining >= 0 && count <= most &&
+         (minBytes <= 0 || count <= remaining / minBytes);
+}
+
 void Check(std::int64_t count, std::int64_t minBytes, std::int64_t remaining, std::int64_t most) {
   if (count < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
-  if (remaining < 0 || count > most || (minBytes > 0 && count > remaining / minBytes))
-    ThrowOutOfRange();
+  if (!Fits(count, minBytes, remaining, most)) ThrowOutOfRange();
 }
 
 }  // namespace
@@ -93,6 +98,14 @@ void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remainin
 
 void CheckTextBytes(std::int64_t length, std::int64_t remaining) {
   Check(length, 1, remaining, stored.maxTextBytes.load(std::memory_order_relaxed));
+}
+
+bool CountFits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining) noexcept {
+  return Fits(count, minBytes, remaining, stored.maxElements.load(std::memory_order_relaxed));
+}
+
+bool TextFits(std::int64_t length, std::int64_t remaining) noexcept {
+  return Fits(length, 1, remaining, stored.maxTextBytes.load(std::memory_order_relaxed));
 }
 
 }  // namespace Net::Rt

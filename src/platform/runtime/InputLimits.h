@@ -77,4 +77,9 @@ void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remainin
 // MaxTextBytes.
 void CheckTextBytes(std::int64_t length, std::int64_t remaining);
 
+// The tests of CheckCount and CheckTextBytes without the throw (false for a
+// negative count), for a decoder that fails with its own kind or text.
+bool CountFits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining) noexcept;
+bool TextFits(std::int64_t length, std::int64_t remaining) noexcept;
+
 }  // namespace Net::Rt
