@@ -66,9 +66,12 @@ class JsonReader {
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(String& name) {
-      if (!Text(name.size()) || !Count()) return false;
-      member_ = &(*open_.back().value)[std::move(name)];
-      return true;
+      if (!Text(name.size())) return false;
+      Json& parent = *open_.back();
+      const std::size_t held = parent.size();
+      member_ = &parent[std::move(name)];
+      // A repeated key takes its first place again: only new ones count.
+      return parent.size() == held || Room(held);
     }
     template <typename Exception>
     bool parse_error(std::size_t, const std::string&, const Exception& error) {
@@ -82,11 +85,6 @@ class JsonReader {
     bool errored = false;
 
    private:
-    struct Level {
-      Json* value;
-      std::int64_t entries;
-    };
-
     bool Fail(std::string text) {
       failure = std::move(text);
       return false;
@@ -96,8 +94,10 @@ class JsonReader {
         return true;
       return Fail(FormatNoThrow("JSON text longer than {0} bytes.", limits_.MaxTextBytes));
     }
-    bool Count() {
-      if (++open_.back().entries <= limits_.MaxElements) return true;
+    // Whether a container holding `held` entries may take one more.
+    bool Room(std::size_t held) {
+      if (static_cast<std::uint64_t>(held) < static_cast<std::uint64_t>(limits_.MaxElements))
+        return true;
       return Fail(
           FormatNoThrow("JSON array or object with more than {0} entries.", limits_.MaxElements));
     }
@@ -109,9 +109,9 @@ class JsonReader {
         root = std::move(value);
         return &root;
       }
-      Json& parent = *open_.back().value;
+      Json& parent = *open_.back();
       if (parent.is_array()) {
-        if (!Count()) return nullptr;
+        if (!Room(parent.size())) return nullptr;
         parent.push_back(std::move(value));
         return &parent.back();
       }
@@ -123,7 +123,7 @@ class JsonReader {
         return Fail(FormatNoThrow("JSON nested deeper than {0} levels.", limits_.MaxDepth));
       Json* value = Put(Json(kind));
       if (value == nullptr) return false;
-      open_.push_back({value, 0});
+      open_.push_back(value);
       return true;
     }
     bool Close() {
@@ -133,7 +133,7 @@ class JsonReader {
 
     InputLimits limits_;
     bool allowExceptions_;
-    std::vector<Level> open_;
+    std::vector<Json*> open_;
     Json* member_ = nullptr;
   };
 };

@@ -60,6 +60,7 @@ TEST(JsonReaderTest, LimitsStopTheParse) {
       {R"({"a":[1,2,3]})", nullptr},
       {R"({"a":[[1]]})", "JSON nested deeper than 2 levels."},
       {"[1,2,3,4]", "JSON array or object with more than 3 entries."},
+      {R"({"a":1,"a":2,"b":3,"c":4,"a":5})", nullptr},  // a repeated key is no new entry
       {R"({"a":1,"b":2,"c":3,"d":4})", "JSON array or object with more than 3 entries."},
       {R"(["abcd"])", nullptr},
       {R"(["abcde"])", "JSON text longer than 4 bytes."},
