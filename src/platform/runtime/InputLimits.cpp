@@ -42,18 +42,20 @@ void Check(std::int64_t count, std::int64_t minBytes, std::int64_t remaining, st
 
 }  // namespace
 
+// Every access of the sequence and the fields is sequentially consistent
+// (plain loads on the common hosts; only SetCurrent pays): a reader that
+// sees any field of a later SetCurrent then sees the sequence move, so no
+// fence is needed, and the sanitizers understand every step.
 InputLimits InputLimits::Current() noexcept {
-  constexpr auto relaxed = std::memory_order_relaxed;
   for (;;) {
-    const std::uint32_t before = stored.sequence.load(std::memory_order_acquire);
+    const std::uint32_t before = stored.sequence.load();
     if (before & 1u) continue;  // a writer is half-way
     InputLimits limits;
-    limits.MaxDepth = stored.maxDepth.load(relaxed);
-    limits.MaxElements = stored.maxElements.load(relaxed);
-    limits.MaxTextBytes = stored.maxTextBytes.load(relaxed);
-    limits.MaxInflatedBytes = stored.maxInflatedBytes.load(relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (stored.sequence.load(relaxed) == before) return limits;
+    limits.MaxDepth = stored.maxDepth.load();
+    limits.MaxElements = stored.maxElements.load();
+    limits.MaxTextBytes = stored.maxTextBytes.load();
+    limits.MaxInflatedBytes = stored.maxInflatedBytes.load();
+    if (stored.sequence.load() == before) return limits;
   }
 }
 
@@ -61,16 +63,14 @@ void InputLimits::SetCurrent(const InputLimits& limits) {
   if (limits.MaxDepth < 0 || limits.MaxElements < 0 || limits.MaxTextBytes < 0 ||
       limits.MaxInflatedBytes < 0)
     throw ArgumentOutOfRangeException("limits");
-  constexpr auto relaxed = std::memory_order_relaxed;
   std::lock_guard hold(stored.writer);
-  const std::uint32_t before = stored.sequence.load(relaxed);
-  stored.sequence.store(before + 1, relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  stored.maxDepth.store(limits.MaxDepth, relaxed);
-  stored.maxElements.store(limits.MaxElements, relaxed);
-  stored.maxTextBytes.store(limits.MaxTextBytes, relaxed);
-  stored.maxInflatedBytes.store(limits.MaxInflatedBytes, relaxed);
-  stored.sequence.store(before + 2, std::memory_order_release);
+  const std::uint32_t before = stored.sequence.load();
+  stored.sequence.store(before + 1);
+  stored.maxDepth.store(limits.MaxDepth);
+  stored.maxElements.store(limits.MaxElements);
+  stored.maxTextBytes.store(limits.MaxTextBytes);
+  stored.maxInflatedBytes.store(limits.MaxInflatedBytes);
+  stored.sequence.store(before + 2);
 }
 
 InputLimits::Scope::Scope(const InputLimits& limits) : before_(Current()) { SetCurrent(limits); }
