@@ -6,11 +6,12 @@
 //
 // Threads: Current() and SetCurrent() may be called from any thread. Current()
 // is a lock-free snapshot (a reader never sees half of a SetCurrent), so a
-// decoder takes one per call; DepthGuard and the CheckCount/CheckTextBytes
-// overloads without limits read just the one field they need. DepthGuard
+// decoder takes one per call; DepthGuard and the checks without limits are
+// inline and read just the one field they need, for the hot paths. DepthGuard
 // counts nesting per thread: a guard is destroyed on the thread that made it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace Net::Rt {
@@ -50,36 +51,87 @@ class InputLimits::Scope {
   InputLimits before_;
 };
 
+namespace detail {
+
+// The published limits, one atomic per field behind a sequence number
+// (SetCurrent's side is in the source file); the inline checks below read
+// single fields. Not for use outside this header.
+struct LimitFields {
+  std::atomic<std::uint32_t> sequence{0};
+  std::atomic<std::int32_t> maxDepth{InputLimits{}.MaxDepth};
+  std::atomic<std::int64_t> maxElements{InputLimits{}.MaxElements};
+  std::atomic<std::int64_t> maxTextBytes{InputLimits{}.MaxTextBytes};
+  std::atomic<std::int64_t> maxInflatedBytes{InputLimits{}.MaxInflatedBytes};
+};
+extern LimitFields limitFields;
+inline thread_local std::int32_t openLevels = 0;
+
+[[noreturn]] void ThrowTooDeep(const char* message);
+[[noreturn]] void ThrowNegativeCount();
+[[noreturn]] void ThrowPastTheInput();
+
+inline bool Fits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
+                 std::int64_t most) noexcept {
+  return count >= 0 && remaining >= 0 && count <= most &&
+         (minBytes <= 0 || count <= remaining / minBytes);
+}
+
+inline void Check(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
+                  std::int64_t most) {
+  if (count < 0) ThrowNegativeCount();
+  if (!Fits(count, minBytes, remaining, most)) ThrowPastTheInput();
+}
+
+}  // namespace detail
+
 // One level of nesting on the calling thread for as long as it lives. The
 // constructor throws InvalidOperationException with `message` once
 // InputLimits::Current().MaxDepth levels are open, so every decoder keeps
 // its own text while sharing one counter.
 class DepthGuard {
  public:
-  explicit DepthGuard(const char* message);
-  ~DepthGuard();
+  explicit DepthGuard(const char* message) {
+    if (detail::openLevels >= detail::limitFields.maxDepth.load(std::memory_order_relaxed))
+      detail::ThrowTooDeep(message);
+    ++detail::openLevels;
+  }
+  ~DepthGuard() { --detail::openLevels; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 
   // Levels open on the calling thread.
-  static std::int32_t Depth() noexcept;
+  static std::int32_t Depth() noexcept { return detail::openLevels; }
 };
 
 // Throws IndexOutOfRangeException (the text reading past a buffer gives)
 // when `count` elements of at least `minBytes` each cannot fit in the
 // `remaining` bytes, or when count exceeds MaxElements; OverflowException
 // for a negative count. Nothing is allocated before this passes.
-void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining);
-void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
-                const InputLimits& limits);
+inline void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining) {
+  detail::Check(count, minBytes, remaining,
+                detail::limitFields.maxElements.load(std::memory_order_relaxed));
+}
+inline void CheckCount(std::int64_t count, std::int64_t minBytes, std::int64_t remaining,
+                       const InputLimits& limits) {
+  detail::Check(count, minBytes, remaining, limits.MaxElements);
+}
 
 // The same for a text of `length` bytes against the `remaining` bytes and
 // MaxTextBytes.
-void CheckTextBytes(std::int64_t length, std::int64_t remaining);
+inline void CheckTextBytes(std::int64_t length, std::int64_t remaining) {
+  detail::Check(length, 1, remaining,
+                detail::limitFields.maxTextBytes.load(std::memory_order_relaxed));
+}
 
 // The tests of CheckCount and CheckTextBytes without the throw (false for a
 // negative count), for a decoder that fails with its own kind or text.
-bool CountFits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining) noexcept;
-bool TextFits(std::int64_t length, std::int64_t remaining) noexcept;
+inline bool CountFits(std::int64_t count, std::int64_t minBytes, std::int64_t remaining) noexcept {
+  return detail::Fits(count, minBytes, remaining,
+                      detail::limitFields.maxElements.load(std::memory_order_relaxed));
+}
+inline bool TextFits(std::int64_t length, std::int64_t remaining) noexcept {
+  return detail::Fits(length, 1, remaining,
+                      detail::limitFields.maxTextBytes.load(std::memory_order_relaxed));
+}
 
 }  // namespace Net::Rt

@@ -115,8 +115,9 @@ std::string ReadStringRecord(Bytes* buf, std::int32_t& pos) {
   }
   // The length comes from the peer: it must fit in what the buffer holds
   // and in the text limit before anything is allocated.
+  // (p lies inside the buffer: the length was read there.)
   Rt::CheckTextBytes(length, std::int64_t{LengthOf(*buf)} - p);
-  const auto* bytes = reinterpret_cast<const char*>(At(buf, p, length));
+  const auto* bytes = reinterpret_cast<const char*>(buf->data() + p);
   const std::string_view raw(bytes, length);
   std::string text = IsValidUtf8(raw) ? std::string(raw) : Rt::SanitizeUtf8(raw);
   pos = p + static_cast<std::int32_t>(length);
