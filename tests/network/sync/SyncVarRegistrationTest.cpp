@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
 #include "network/share/Operation.h"
 #include "network/sync/SyncVarField.h"
 #include "network/sync/SyncVarGetSetHelper.h"
@@ -16,6 +15,7 @@
 #include "network/sync/SyncVariable.h"
 #include "platform/runtime/Exceptions.h"
 #include "support/SyncFixture.h"
+#include "support/TempFolder.h"
 
 namespace RegTest {
 
@@ -198,7 +198,7 @@ TEST(SyncVarGetSetHelperTest, DynamicalCompilationIsNotOffered) {
   Net::Test::TempFolder folder;
   std::vector<std::string> lines;
   const auto log = [&](const std::string& line) { lines.push_back(line); };
-  const std::string path = folder.Path() + "/SyncVarGetSetHelperGenerate.cs";
+  const std::string path = folder.File("SyncVarGetSetHelperGenerate.cs");
   Net::Helper::SyncVarGetSetHelper::DynamicalCompilation(path, {}, "Game", log);
   EXPECT_TRUE(lines.empty());  // no file: nothing to say
   std::ofstream(path) << "/** class SyncVarGetSetHelperGenerate {} */";

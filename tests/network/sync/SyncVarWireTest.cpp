@@ -12,7 +12,6 @@
 
 #include "core/stream/BufferPool.h"
 #include "core/stream/Segment.h"
-#include "core/support/WaitUntil.h"
 #include "network/share/NetCmd.h"
 #include "network/share/RPCModel.h"
 #include "network/sync/SyncVarHelper.h"
@@ -21,6 +20,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
 #include "support/SyncFixture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
