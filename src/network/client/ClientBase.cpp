@@ -13,6 +13,7 @@
 #include "network/rpc/RpcRoutes.h"
 #include "network/share/NetCmd.h"
 #include "network/sync/SyncVarHelper.h"
+#include "platform/os/IcmpEcho.h"
 #include "platform/os/SocketException.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Exceptions.h"
@@ -1118,6 +1119,10 @@ void ClientBase::Ping() {
 void ClientBase::Ping(std::function<void(std::uint32_t)> callback) {
   Ping();
   OnPingCallback.Add(std::move(callback));
+}
+
+bool ClientBase::PingServer(const std::string& ip) {
+  return Os::IcmpEcho::Ping(ip, Bytes{'T', 'e', 's', 't'}, 1000, true);
 }
 
 // ---- receiving ---------------------------------------------------------------------------

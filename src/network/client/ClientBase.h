@@ -208,6 +208,9 @@ class ClientBase : public Share::IRpcHandler {
   std::int32_t OperationCount() const { return operations_.Count(); }
   void Ping();
   void Ping(std::function<void(std::uint32_t)> callback);
+  // One ICMP echo of "Test" (1,000 ms, fragmentation forbidden); true on a
+  // reply, false without one or without any ICMP socket.
+  static bool PingServer(const std::string& ip);
 
   // ---- registry owner -----------------------------------------------------------
   Share::RpcDicMap& RpcDic() override { return rpcDic_; }

@@ -536,6 +536,11 @@ TEST_F(ClientBaseTest, TheAdapterNamedInTheReplyIsInstalled) {
   }
 }
 
+TEST(ClientPingServerTest, LoopbackAnswersAndATextThatIsNoAddressDoesNot) {
+  EXPECT_TRUE(ClientBase::PingServer("127.0.0.1"));
+  EXPECT_FALSE(ClientBase::PingServer("not an address"));
+}
+
 }  // namespace ClientTest
 
 NET_TYPE(ClientTest::TestClient, "ClientTest.TestClient") {
