@@ -101,7 +101,8 @@ class ClientBaseTest : public ::testing::Test {
     return false;
   }
 
-  std::shared_ptr<Net::Rt::ManualClock> clock = std::make_shared<Net::Rt::ManualClock>(5000);
+  // 4,096 ms before the tick count wraps: every deadline crosses the wrap.
+  std::shared_ptr<Net::Rt::ManualClock> clock = std::make_shared<Net::Rt::ManualClock>(0xFFFFF000u);
   Net::Rt::ScopedClock scoped{clock};
 };
 
@@ -221,6 +222,19 @@ TEST_F(ClientBaseTest, HeartbeatsAtTicksSixToNineLossAtTenReconnectAtElevenWithT
   EXPECT_FALSE(
       peer.WaitFor([&](const auto& r) { return !r.empty(); }, std::chrono::milliseconds(200)));
   EXPECT_EQ(client.NetworkState(), NetworkState::ConnectClosed);
+}
+
+TEST_F(ClientBaseTest, AReconnectStartsTheKernelOverWithTheServersNewChannel) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, true);
+  TestClient client(true);
+  ASSERT_TRUE(ConnectTo(client, peer));
+  // The new socket is a new endpoint: the peer's kernel for it sends its
+  // reply as package 0, which only a kernel that started over accepts.
+  for (int tick = 0; tick < 11; ++tick) Step(1000);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
+                                   [] {}));
+  EXPECT_EQ(client.UID(), 10000);
 }
 
 TEST_F(ClientBaseTest, ReconnectingGivesUpAfterReconnectCount) {
