@@ -283,6 +283,31 @@ TEST_F(ClientBaseTest, CloseFromConnectedSendsOneDisconnect) {
   EXPECT_EQ(ClientBase::Instance(), nullptr);
 }
 
+TEST_F(ClientBaseTest, DisconnectTellsTheServerAndTheHeartbeatReconnects) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, false);
+  TestClient client;
+  int disconnects = 0;
+  client.OnDisconnectHandle.Add([&] { ++disconnects; });
+  ASSERT_TRUE(ConnectTo(client, peer));
+  peer.Clear();
+  client.Disconnect(false);
+  EXPECT_EQ(client.NetworkState(), NetworkState::Disconnect);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(client.IsOpenClient());
+  ASSERT_TRUE(peer.WaitFor([&](const auto& r) { return !r.empty(); }));
+  EXPECT_EQ(peer.Datagrams()[0], (Bytes{0xE3, 0x4A, 0x16, 0x00}));
+  client.NetworkTick();
+  EXPECT_EQ(disconnects, 1);
+  // The first tick past HeartLimit starts reconnecting.
+  for (int tick = 1; tick <= 5; ++tick) Step(1000);
+  EXPECT_EQ(client.NetworkState(), NetworkState::Disconnect);
+  Step(1000);
+  EXPECT_EQ(client.CurrReconnect(), 1);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
+                                   [] {}));
+}
+
 TEST_F(ClientBaseTest, DestroyingAClosedClientDoesNotPause) {
   {
     TestPeer peer;
