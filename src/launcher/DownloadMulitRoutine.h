@@ -10,7 +10,8 @@
 // or failed. A name given twice is fetched once.
 //
 // Taken from the object pool and started by the download manager, which
-// advances it once per frame. Main thread only.
+// advances it once per frame. Main thread only: the thread that began the
+// batch (checked in debug builds).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "launcher/DownloadRoutine.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Main {
 
@@ -73,6 +75,7 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   std::map<std::string, std::shared_ptr<AssetBundleInfoEntity>> entries_;
   std::vector<std::string> failedNames_;
   bool listChanged_ = false;  // a download left the list during this frame's walk
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

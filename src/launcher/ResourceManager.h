@@ -7,7 +7,8 @@
 //
 // Reached through MainEntry::ResourceManager(). Everything runs on the
 // engine's main thread; the check advances from one callback to the next.
-// Only the events' subscription is safe from other threads.
+// Only the events' subscription is safe from other threads; the entries
+// check their thread in debug builds.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "launcher/LocalAssetsManager.h"
 #include "launcher/StreamingAssetsManager.h"
 #include "launcher/VersionDictionary.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 class BaseParams;
 class HttpCallBackArgs;
@@ -120,6 +122,7 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   std::string m_LocalAssetsVersion;
   std::unique_ptr<VersionDictionary> m_LocalAssetsVersionDic;
   bool failed_ = false;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main
