@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/stream/Segment.h"
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindReadGuard.h"
 #include "serialization/ISerialize.h"
@@ -59,6 +60,7 @@ class ArrayBind : public Net::Serialize::ISerialize<std::vector<BoundType<Elemen
   // REQUIRES: count >= 0.
   static void ReadElements(Net::System::Segment& stream, std::int32_t count,
                            std::vector<Element>& out) {
+    NET_DCHECK(count >= 0);
     Net::Serialize::BindReadGuard::CheckCount(stream, count, 1);
     out.reserve(out.size() + static_cast<std::size_t>(std::min(count, kReserveLimit)));
     const ElementBind bind;

@@ -84,7 +84,8 @@ inline unsigned CompactLength(std::uint64_t v) {
   return ((bits + 7) / 8) & (0u - static_cast<unsigned>(v != 0));
 }
 
-// REQUIRES: p has room for the compact form. Returns the end of it.
+// Writes the compact form (at most 9 bytes, which the caller has reserved)
+// at p and returns the end of it.
 inline std::uint8_t* EncodeCompact(std::uint8_t* p, std::uint64_t v) {
   const unsigned n = CompactLength(v);
   p[0] = static_cast<std::uint8_t>(n);
