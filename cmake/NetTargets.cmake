@@ -12,10 +12,13 @@ function(net_target_flags target)
   if(NET_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # g++ 12 reports false -Wrestrict overlaps inside std::string in optimised
-  # builds (GCC bug 105329).
+  # In optimised builds g++ 12 reports false overlaps and out-of-bounds
+  # accesses inside std::string and std::vector (GCC bug 105329 and kin),
+  # often on paths a check has already thrown from. The Debug and sanitizer
+  # builds keep these warnings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+    set(noisy -Wno-restrict -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:${noisy}>")
   endif()
 endfunction()
 
