@@ -11,7 +11,8 @@
 // mismatch nothing is loaded, the file is deleted and fetched once more; a
 // second mismatch stops the step with an error.
 //
-// Reached through MainEntry::Hotfix(). Main thread only.
+// Reached through MainEntry::Hotfix(). Main thread only (the thread that
+// made it; checked in debug builds).
 #pragma once
 
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "platform/engine/ObjectInstance.h"
 #include "platform/engine/ScriptRegistry.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Net::Os {
 class CodeModule;
@@ -88,6 +90,7 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   VentorEngine::ScriptRegistry scripts_;
   std::vector<std::unique_ptr<Net::Os::CodeModule>> modules_;
   std::unique_ptr<VentorEngine::ObjectInstance> gameEntry_;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main
