@@ -43,7 +43,7 @@ bool EngineHost::IsMainThread() {
   return dispatcher && dispatcher->IsOwnerThread();
 }
 
-void EngineHost::AssertMainThread(std::source_location where) {
+void EngineHost::AssertMainThread(Net::Rt::CheckSite where) {
   if constexpr (Net::Rt::kDebugChecks) {
     auto dispatcher = MainDispatcher();
     if (dispatcher && !dispatcher->IsOwnerThread())

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
 
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/runtime/DebugCheck.h"
 
 namespace VentorEngine {
 
@@ -24,7 +24,7 @@ class EngineHost {
   // The debug check (NET_DCHECK) of a main-thread-only entry: once a host
   // has started, the caller must be its main thread. Before Start (tests of
   // one part) there is no main thread to check against.
-  static void AssertMainThread(std::source_location where = std::source_location::current());
+  static void AssertMainThread(Net::Rt::CheckSite where = Net::Rt::CheckSite());
 };
 
 }  // namespace VentorEngine

@@ -5,9 +5,9 @@
 
 namespace Net::Rt {
 
-void DebugCheckFailed(const char* condition, std::source_location where) {
-  std::fprintf(stderr, "NET_DCHECK failed: %s\n  at %s:%u in %s\n", condition, where.file_name(),
-               static_cast<unsigned>(where.line()), where.function_name());
+void DebugCheckFailed(const char* condition, CheckSite where) {
+  std::fprintf(stderr, "NET_DCHECK failed: %s\n  at %s:%u in %s\n", condition, where.file,
+               where.line, where.function);
   std::fflush(stderr);
   std::abort();
 }

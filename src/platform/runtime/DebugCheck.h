@@ -7,8 +7,6 @@
 // Thread safe.
 #pragma once
 
-#include <source_location>
-
 #ifndef NET_DCHECK_ON
 #define NET_DCHECK_ON 0
 #endif
@@ -18,8 +16,19 @@ namespace Net::Rt {
 // Whether this build checks its contracts.
 inline constexpr bool kDebugChecks = NET_DCHECK_ON != 0;
 
-[[noreturn]] void DebugCheckFailed(const char* condition,
-                                   std::source_location where = std::source_location::current());
+// Where a check was made. As a default argument it names the caller's place
+// (std::source_location is missing from clang 14 with this library).
+struct CheckSite {
+  constexpr CheckSite(const char* fileName = __builtin_FILE(),
+                      unsigned lineNumber = __builtin_LINE(),
+                      const char* functionName = __builtin_FUNCTION())
+      : file(fileName), line(lineNumber), function(functionName) {}
+  const char* file;
+  unsigned line;
+  const char* function;
+};
+
+[[noreturn]] void DebugCheckFailed(const char* condition, CheckSite where = CheckSite());
 
 }  // namespace Net::Rt
 

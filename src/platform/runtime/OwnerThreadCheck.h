@@ -10,7 +10,6 @@
 #pragma once
 
 #include <atomic>
-#include <source_location>
 #include <thread>
 
 #include "platform/runtime/DebugCheck.h"
@@ -24,7 +23,7 @@ class OwnerThreadCheck {
   OwnerThreadCheck& operator=(const OwnerThreadCheck&) { return *this; }
 
   bool CalledOnOwnerThread() const { return owner_.load() == std::this_thread::get_id(); }
-  void Check(std::source_location where = std::source_location::current()) const {
+  void Check(CheckSite where = CheckSite()) const {
     if constexpr (kDebugChecks) {
       if (!CalledOnOwnerThread()) DebugCheckFailed("called on the object's owner thread", where);
     }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <atomic>
-#include <source_location>
 #include <thread>
 
 #include "platform/runtime/DebugCheck.h"
@@ -20,9 +19,7 @@ class SingleDriverCheck {
  public:
   class Scope {
    public:
-    explicit Scope(SingleDriverCheck& check,
-                   std::source_location where = std::source_location::current())
-        : check_(check) {
+    explicit Scope(SingleDriverCheck& check, CheckSite where = CheckSite()) : check_(check) {
       if constexpr (kDebugChecks) check_.Enter(where);
     }
     ~Scope() {
@@ -40,7 +37,7 @@ class SingleDriverCheck {
   SingleDriverCheck& operator=(const SingleDriverCheck&) = delete;
 
  private:
-  void Enter(std::source_location where) {
+  void Enter(CheckSite where) {
     const std::thread::id self = std::this_thread::get_id();
     std::thread::id expected;
     if (!driver_.compare_exchange_strong(expected, self, std::memory_order_acquire) &&
