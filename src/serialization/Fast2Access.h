@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/stream/Segment.h"
+#include "platform/runtime/DebugCheck.h"
 
 namespace Net::Serialize {
 
@@ -39,6 +40,7 @@ struct Fast2Access {
   // REQUIRES: !IsNull(member).
   template <typename T>
   static const T& Deref(const std::shared_ptr<T>& member) {
+    NET_DCHECK(member != nullptr);
     return *member;
   }
 
