@@ -411,6 +411,19 @@ TEST_F(ClientBaseTest, ARemoteCallReachesItsMethodAtNetworkTick) {
   EXPECT_EQ(client.hits, (std::vector<std::int32_t>{42, 7}));
 }
 
+TEST_F(ClientBaseTest, AFailingCallIsLoggedAndTheTickGoesOn) {
+  TestClient client;
+  client.AddRpc(Object::FromBox(Net::Rt::TypeOf<TestClient>(),
+                                std::shared_ptr<void>(std::shared_ptr<void>(), &client)));
+  Net::Test::LogRecorder log;
+  client.DispatchRpc("Hit", {});
+  client.DispatchRpc("Hit", {Object(std::int32_t{3})});
+  client.NetworkTick();
+  EXPECT_TRUE(
+      HasText(log, "参数不匹配! 请检查服务器Send或SendRT时的参数是否与Hit方法的参数类型一致?"));
+  EXPECT_EQ(client.hits, std::vector<std::int32_t>{3});
+}
+
 TEST_F(ClientBaseTest, ActionsPostedDuringANetworkTickWaitForTheNext) {
   TestClient client;
   int runs = 0;
