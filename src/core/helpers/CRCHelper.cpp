@@ -34,11 +34,41 @@ std::uint8_t CRCHelper::CRC8(const std::vector<std::uint8_t>& buffer, int off, i
   return CRC8(buffer.data(), off, len);
 }
 
+namespace {
+
+// With u = crc ^ byte, a step crc' = crc ^ CRCCode[u] is crc' = step[u] ^ byte
+// where step[u] = u ^ CRCCode[u]; the next u is then step[u] ^ (byte ^
+// next byte). The loop's chain is one lookup and one XOR per byte instead of
+// two XORs around the lookup: datagram heads are checked at line rate.
+struct StepTable {
+  std::uint8_t step[256] = {};
+  StepTable() {
+    for (int u = 0; u < 256; ++u) step[u] = static_cast<std::uint8_t>(u ^ CRCHelper::CRCCode[u]);
+  }
+};
+
+// Built on first use, so callers during static initialisation see it too.
+const StepTable& Steps() {
+  static const StepTable table;
+  return table;
+}
+
+}  // namespace
+
 std::uint8_t CRCHelper::CRC8(const std::uint8_t* buffer, int off, int len) {
-  std::uint8_t crc = 0;
-  // Each step XORs the table entry into the running value.
-  for (int i = off; i < len; ++i) crc ^= CRCCode[crc ^ buffer[i]];
-  return crc;
+  if (off >= len) return 0;
+  // 32-bit values, always below 256: no narrowing on the chain.
+  const std::uint8_t* step = Steps().step;
+  std::uint32_t u = buffer[off];
+  for (int i = off; i + 1 < len; ++i) {
+    std::uint32_t pair = std::uint32_t{buffer[i]} ^ buffer[i + 1];
+#if defined(__GNUC__)
+    // Keeps the compiler from folding the pair back into the chain.
+    __asm__("" : "+r"(pair));
+#endif
+    u = step[u] ^ pair;
+  }
+  return static_cast<std::uint8_t>(step[u] ^ buffer[len - 1]);
 }
 
 }  // namespace Net::Helper

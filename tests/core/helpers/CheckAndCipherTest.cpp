@@ -39,6 +39,20 @@ TEST(CRCHelperTest, GivesTheFixedTableChecksums) {
   for (int n : seen) EXPECT_EQ(n, 1);
 }
 
+TEST(CRCHelperTest, MatchesTheTableStepOnEveryLength) {
+  // The fast loop must equal crc ^= CRCCode[crc ^ byte] byte by byte.
+  Bytes data(300);
+  std::uint32_t seed = 7;
+  for (auto& b : data) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  for (int off = 0; off < 3; ++off) {
+    for (int end = off; end <= static_cast<int>(data.size()); ++end) {
+      std::uint8_t crc = 0;
+      for (int i = off; i < end; ++i) crc ^= CRCHelper::CRCCode[crc ^ data[i]];
+      ASSERT_EQ(CRCHelper::CRC8(data, off, end), crc) << off << ".." << end;
+    }
+  }
+}
+
 TEST(EncryptHelperTest, CipherRoundTripsAndIsDeterministic) {
   Bytes original(64);
   std::iota(original.begin(), original.end(), 0);

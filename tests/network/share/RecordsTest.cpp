@@ -56,7 +56,7 @@ TEST(RPCModelTest, BufferCopiesTheWindowUntilFlushed) {
   RPCModel bad;
   bad.buffer = Net::System::MakeSharedBytes(2);
   bad.count = 5;
-  EXPECT_THROW(bad.Buffer(), Net::Rt::IndexOutOfRangeException);
+  EXPECT_THROW(bad.Buffer(), Net::Rt::ArgumentException);
 }
 
 TEST(FuncDataTest, SequentialReadersAdvanceEvenWhenTheyFail) {

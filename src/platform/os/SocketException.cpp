@@ -1,0 +1,13 @@
+#include "platform/os/SocketException.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace Net::Os {
+
+SocketException::SocketException(int errorCode, const std::string& what)
+    : Rt::Exception(what + ": " + std::strerror(errorCode)), errorCode_(errorCode) {}
+
+void SocketException::ThrowLast(const std::string& what) { throw SocketException(errno, what); }
+
+}  // namespace Net::Os

@@ -1,0 +1,26 @@
+// The failure of a socket call: the system's error number and its text
+// (strerror), with the managed kind's name for "Kind: message" log lines.
+// Thrown by UdpSocket, TcpSocket, TcpListener and IpEndPoint.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/Exceptions.h"
+
+namespace Net::Os {
+
+class SocketException : public Rt::Exception {
+ public:
+  // The message is "<what>: <system text>".
+  SocketException(int errorCode, const std::string& what);
+  int ErrorCode() const noexcept { return errorCode_; }
+  const char* KindName() const noexcept override { return "System.Net.Sockets.SocketException"; }
+
+  // Throws for the current errno.
+  [[noreturn]] static void ThrowLast(const std::string& what);
+
+ private:
+  int errorCode_;
+};
+
+}  // namespace Net::Os

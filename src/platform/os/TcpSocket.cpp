@@ -1,0 +1,52 @@
+#include "platform/os/TcpSocket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "platform/os/SocketException.h"
+
+namespace Net::Os {
+
+TcpSocket::TcpSocket() : handle_(detail::SocketHandle::Open(SOCK_STREAM)) {}
+
+void TcpSocket::Connect(const IpEndPoint& remote) {
+  sockaddr_in addr{};
+  remote.ToSockAddr(addr);
+  for (;;) {
+    if (::connect(handle_.Fd(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return;
+    if (errno != EINTR) SocketException::ThrowLast("connect " + remote.ToString());
+  }
+}
+
+int TcpSocket::Send(const std::uint8_t* data, int count) {
+  return handle_.SendBytes(data, count, MSG_NOSIGNAL, "send");
+}
+
+void TcpSocket::SendAll(const std::uint8_t* data, int count) {
+  int done = 0;
+  while (done < count) {
+    const int sent = Send(data + done, count - done);
+    if (sent < 0) {
+      handle_.Poll(true, -1);
+      continue;
+    }
+    done += sent;
+  }
+}
+
+int TcpSocket::Receive(std::uint8_t* buffer, int capacity) {
+  return handle_.ReceiveBytes(buffer, capacity, "recv");
+}
+
+void TcpSocket::SetNoDelay(bool on) {
+  handle_.SetIntOption(IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0, "setsockopt TCP_NODELAY");
+}
+
+void TcpSocket::ShutdownSend() {
+  if (::shutdown(handle_.Fd(), SHUT_WR) != 0) SocketException::ThrowLast("shutdown");
+}
+
+}  // namespace Net::Os
