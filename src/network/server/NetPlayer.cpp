@@ -1,0 +1,102 @@
+#include "network/server/NetPlayer.h"
+
+#include <utility>
+
+#include "core/log/NDebug.h"
+#include "network/rpc/RpcHelper.h"
+#include "platform/os/SocketAddress.h"
+#include "platform/runtime/Format.h"
+
+using Net::Event::NDebug;
+
+namespace Net::Server {
+
+namespace {
+
+template <typename T>
+void Drain(System::QueueSafe<T>& queue) {
+  T item;
+  while (queue.TryDequeue(item)) {
+  }
+}
+
+}  // namespace
+
+NetPlayer::NetPlayer() = default;
+
+NetPlayer::NetPlayer(std::shared_ptr<Os::TcpSocket> socket) : Client(std::move(socket)) {
+  if (Client) RemotePoint = Client->RemoteEndPoint();
+}
+
+NetPlayer::NetPlayer(const Os::IpEndPoint& endpoint) : RemotePoint(endpoint) {}
+
+NetPlayer::~NetPlayer() {
+  // The base's own release; a derived Dispose has already run when its
+  // owner disposed the player.
+  NetPlayer::Dispose();
+}
+
+std::shared_ptr<NetSceneBase> NetPlayer::Scene() const {
+  std::lock_guard lock(sceneMutex_);
+  return scene_.lock();
+}
+
+std::string NetPlayer::SceneName() const {
+  std::lock_guard lock(sceneMutex_);
+  return sceneName_;
+}
+
+void NetPlayer::SetScene(const std::shared_ptr<NetSceneBase>& scene, std::string name,
+                         std::int32_t hash) {
+  std::lock_guard lock(sceneMutex_);
+  scene_ = scene;
+  sceneName_ = std::move(name);
+  sceneHash_.store(hash);
+}
+
+void NetPlayer::RemoveRpc(const Rt::Object& target) { Helper::RpcHelper::RemoveRpc(*this, target); }
+
+void NetPlayer::AddRpc(const Rt::Object& target, bool append) {
+  Helper::RpcHelper::AddRpc(*this, target, append, nullptr);
+}
+
+std::vector<std::uint8_t> NetPlayer::RemoteAddressBuffer() {
+  std::lock_guard lock(addressMutex_);
+  if (addressBuffer_.empty()) addressBuffer_ = Os::SocketAddress::Bytes(RemotePoint);
+  return addressBuffer_;
+}
+
+void NetPlayer::Dispose() {
+  if (isDispose_.exchange(true)) return;
+  if (Client) {
+    try {
+      Client->ShutdownSend();
+    } catch (const std::exception&) {
+      // A socket the peer already closed: closing it below is all that is left.
+    }
+    Client->Close();
+  }
+  stack = stackIndex = stackCount = 0;
+  CloseSend = true;
+  CloseReceive = true;
+  heart = 0;
+  // Emptied in place: a sender may be taking from the same queue.
+  Drain(tcpRPCModels);
+  Drain(udpRPCModels);
+  Drain(RevdQueue);
+  Login = false;
+  {
+    std::lock_guard lock(addressMutex_);
+    addressBuffer_.clear();
+  }
+  if (Lumo) Lumo->Dispose();
+}
+
+std::string NetPlayer::ToString() const {
+  return Rt::FormatNoThrow("玩家ID:{0} 用户ID:{1} 场景ID:{2} 登录:{3}", PlayerID, UserID,
+                           SceneName(), Login.load());
+}
+
+void NetPlayer::OnStart() { NDebug::Log("玩家[" + Name + "]登录了游戏..."); }
+
+}  // namespace Net::Server
