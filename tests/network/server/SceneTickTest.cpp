@@ -27,11 +27,8 @@ using Net::Server::NetScene;
 using Net::Share::Operation;
 using Net::Share::OperationList;
 using Net::Share::RPCModel;
-
-bool WaitFor(const std::function<bool()>& done) {
-  return Net::Test::WaitUntil(done,
-                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-}
+using Net::Test::Drain;
+using Net::Test::WaitFor;
 
 // A scene that counts its ticks, so a test can wait for ticks that send
 // nothing.
@@ -45,13 +42,6 @@ class CountingScene : public NetScene<NetPlayer> {
 };
 
 using CountingServer = Net::Test::TestServerOf<CountingScene>;
-
-std::vector<RPCModel> Drain(Net::System::QueueSafe<RPCModel>& queue) {
-  std::vector<RPCModel> models;
-  RPCModel model;
-  while (queue.TryDequeue(model)) models.push_back(model);
-  return models;
-}
 
 OperationList Decode(const RPCModel& model) {
   Net::System::Segment segment(model.Buffer(), false);

@@ -14,14 +14,9 @@ namespace {
 using Net::Server::NetPlayer;
 using Net::Share::RPCModel;
 using Net::System::MakeSharedBytes;
+using Net::Test::Drain;
+using Net::Test::WaitFor;
 using PlayerPtr = std::shared_ptr<NetPlayer>;
-
-std::vector<RPCModel> Drain(Net::System::QueueSafe<RPCModel>& queue) {
-  std::vector<RPCModel> models;
-  RPCModel model;
-  while (queue.TryDequeue(model)) models.push_back(model);
-  return models;
-}
 
 // A received record: its body is a window of a larger receive buffer.
 RPCModel Received(std::uint8_t cmd) {

@@ -23,13 +23,10 @@ namespace {
 using Net::Server::Dataflow;
 using Net::Server::NetPlayer;
 using Net::System::ThreadManager;
+using Net::Test::Drain;
 using Net::Test::LogRecorder;
 using Net::Test::TestServer;
-
-bool WaitFor(const std::function<bool()>& done) {
-  return Net::Test::WaitUntil(done,
-                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-}
+using Net::Test::WaitFor;
 
 // One scheduler pass of `ms` on the test thread: the loop events run here.
 void Pass(std::uint32_t ms) { ThreadManager::Event().UpdateEvent(ms); }

@@ -2,8 +2,16 @@
 // socket on 127.0.0.1 in CreateServerSocket, as a datagram transport does.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include "../../core/support/WaitUntil.h"
+#include "containers/QueueSafe.h"
+#include "network/share/RPCModel.h"
 
 #include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
@@ -41,5 +49,19 @@ class TestServerOf : public Net::Server::ServerBase<Net::Server::NetPlayer, Scen
 };
 
 using TestServer = TestServerOf<>;
+
+// Everything a send queue holds, taken out in order.
+inline std::vector<Net::Share::RPCModel> Drain(
+    Net::System::QueueSafe<Net::Share::RPCModel>& queue) {
+  std::vector<Net::Share::RPCModel> models;
+  Net::Share::RPCModel model;
+  while (queue.TryDequeue(model)) models.push_back(model);
+  return models;
+}
+
+// Waits in 1 ms steps, up to WaitUntil's deadline.
+inline bool WaitFor(const std::function<bool()>& done) {
+  return WaitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+}
 
 }  // namespace Net::Test
