@@ -17,7 +17,9 @@ void CallSiteRpcAdapter::AddTyped(Share::IRpcHandler& handle, const Rt::Object& 
         data.ptr = RPCPTR::For(method, data.rpc->cmd);
       },
       [](const Rt::Object& owner, const Share::MemberData& data) {
-        return std::make_shared<RPCMethodPtr>(owner, data.method, data.rpc->cmd, data.ptr);
+        // A type scanned before this adapter was installed has no invoker.
+        auto ptr = data.ptr ? data.ptr : RPCPTR::For(*data.method, data.rpc->cmd);
+        return std::make_shared<RPCMethodPtr>(owner, data.method, data.rpc->cmd, std::move(ptr));
       });
 }
 
