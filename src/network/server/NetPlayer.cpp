@@ -4,6 +4,7 @@
 
 #include "core/log/NDebug.h"
 #include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRoutes.h"
 #include "platform/os/SocketAddress.h"
 #include "platform/runtime/Format.h"
 
@@ -55,6 +56,33 @@ void NetPlayer::SetScene(const std::shared_ptr<NetSceneBase>& scene, std::string
 }
 
 void NetPlayer::RemoveRpc(const Rt::Object& target) { Helper::RpcHelper::RemoveRpc(*this, target); }
+
+void NetPlayer::AddRpc(bool append) { AddRpc(Self(), append); }
+
+Rt::Object NetPlayer::Self() {
+  return Box(std::shared_ptr<NetPlayer>(std::shared_ptr<NetPlayer>(), this));
+}
+
+Rt::Object NetPlayer::Box(const std::shared_ptr<NetPlayer>& player) {
+  const Rt::Type* type = player->DescribedType();
+  // The box holds the object of its described type: the NetPlayer part, or
+  // the whole object for a player class that describes itself (the
+  // registry also recognises itself by that address).
+  void* address = type == Rt::TypeOf<NetPlayer>() ? static_cast<void*>(player.get())
+                                                  : dynamic_cast<void*>(player.get());
+  return Rt::Object::FromBox(type, std::shared_ptr<void>(player, address));
+}
+
+const Rt::Type* NetPlayer::DescribedType() const { return Rt::TypeOf<NetPlayer>(); }
+
+void NetPlayer::OnRpcExecute(const Share::RPCModel& model) {
+  Helper::RpcHelper::Invoke(
+      *this, Self(), model,
+      [this](const auto& records, const auto& player, const auto& m) {
+        Share::RpcRoutes::PlayerWork(*this, records, player, m);
+      },
+      &Share::RpcRoutes::PlayerLog);
+}
 
 void NetPlayer::AddRpc(const Rt::Object& target, bool append) {
   Helper::RpcHelper::AddRpc(*this, target, append, nullptr);

@@ -32,6 +32,7 @@
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/TcpSocket.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Net::Server {
 
@@ -83,8 +84,20 @@ class NetPlayer : public detail::RpcRegistry {
 
   // ---- remote-call registry ---------------------------------------------
   void RemoveRpc(const Rt::Object& target) override;
-  // Registers a target's remote methods in the player's own registry.
+  // Registers the player itself (as its described type, held without
+  // ownership), or another target, in the player's own registry.
+  void AddRpc(bool append);
   void AddRpc(const Rt::Object& target, bool append);
+  // Runs a call aimed at this player from its own registry: every target at
+  // once, without the player.
+  virtual void OnRpcExecute(const Share::RPCModel& model);
+  // The player as a registry target: a handle that does not own it.
+  Rt::Object Self();
+  // The player as a managed object of its described type.
+  static Rt::Object Box(const std::shared_ptr<NetPlayer>& player);
+  // The described type of the player's class; a game's player class that
+  // has remote methods describes itself and overrides this.
+  virtual const Rt::Type* DescribedType() const;
 
   // The sockaddr_in bytes of RemotePoint, made once and kept.
   std::vector<std::uint8_t> RemoteAddressBuffer();
@@ -128,3 +141,5 @@ class NetPlayer : public detail::RpcRegistry {
 };
 
 }  // namespace Net::Server
+
+NET_TYPE(Net::Server::NetPlayer, "Net.Server.NetPlayer") { b.Class(); }

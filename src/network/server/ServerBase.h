@@ -42,9 +42,15 @@
 #include "core/stream/SharedBytes.h"
 #include "core/timing/ThreadManager.h"
 #include "core/timing/TimerTick.h"
+#include "network/adapter/AdapterHelper.h"
+#include "network/adapter/AdapterType.h"
+#include "network/adapter/IAdapter.h"
 #include "network/adapter/ISerializeAdapter.h"
+#include "network/adapter/IServerRPCAdapter.h"
+#include "network/rpc/IRPCMethod.h"
 #include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRoutes.h"
 #include "network/server/Dataflow.h"
 #include "network/server/IServerSendHandle.h"
 #include "network/server/NetPlayer.h"
@@ -169,6 +175,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   std::function<void(const Rt::Object& target, bool append, const Helper::RpcHelper::Collector&)>
       OnAddRpcHandle;
   std::function<void(const Rt::Object& target)> OnRemoveRpc;
+  std::function<void(const Rt::Object& player, const Share::RPCModel&)> OnRPCExecute;
   std::function<std::vector<std::uint8_t>(const Share::RPCModel&)> OnSerializeRPC;
   std::function<Share::FuncData(const System::SharedBytes&, std::int32_t, std::int32_t)>
       OnDeserializeRPC;
@@ -213,6 +220,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       OnStartingHandle.Invoke();
       ServerBase* none = nullptr;
       ownsInstance_ = instance_.compare_exchange_strong(none, this);
+      RegisterSelf();
       CreateServerSocket(port);
       IsRunServer = true;
       // The receive threads and their groups exist before the transport's
@@ -512,16 +520,59 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   // ---- remote-call registry (owner) ------------------------------------------------
   void AddRpc(const Rt::Object& target, bool append = false,
               const Helper::RpcHelper::Collector& collector = nullptr) {
-    if (OnAddRpcHandle)
-      OnAddRpcHandle(target, append, collector);
-    else
-      Helper::RpcHelper::AddRpc(*this, target, append, collector);
+    AddRpcHandle(target, append, collector);
+  }
+  void AddRpcHandle(const Rt::Object& target, bool append = false,
+                    const Helper::RpcHelper::Collector& collector = nullptr) {
+    if (!OnAddRpcHandle) OnAddRpcHandle = AddRpcInternal();
+    OnAddRpcHandle(target, append, collector);
   }
   void RemoveRpc(const Rt::Object& target) override {
-    if (OnRemoveRpc)
-      OnRemoveRpc(target);
-    else
-      Helper::RpcHelper::RemoveRpc(*this, target);
+    if (!OnRemoveRpc) OnRemoveRpc = RemoveRpcInternal();
+    OnRemoveRpc(target);
+  }
+  // Runs a remote call of a player (CallRpc and SafeCall records).
+  virtual void OnRpcExecute(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (OnRPCExecute) OnRPCExecute(PlayerObject(player), model);
+  }
+  void InvokeSafeMethod(const PlayerPtr& player, Share::IRPCMethod& record,
+                        const std::vector<Rt::Object>& pars) {
+    Share::RpcRoutes::InvokeSafeMethod(PlayerObject(player), record, pars);
+  }
+  virtual void OnInvokeRpc(const PlayerPtr&) {}
+  // The described type of the server's class, whose remote methods Start
+  // registers with the server itself as target; none by default. A game's
+  // server class that has remote methods describes itself and overrides it.
+  virtual const Rt::Type* DescribedType() const { return nullptr; }
+
+  // ---- adapters -------------------------------------------------------------------
+  void AddAdapter(const std::shared_ptr<Adapter::IAdapter>& adapter) {
+    AddAdapter(Adapter::AdapterHelper::ServerKind(*adapter), adapter);
+  }
+  void AddAdapter(Adapter::AdapterType kind, const std::shared_ptr<Adapter::IAdapter>& adapter) {
+    if (kind == Adapter::AdapterType::Serialize) {
+      auto codec = std::dynamic_pointer_cast<Adapter::ISerializeAdapter>(adapter);
+      if (!codec) throw Rt::InvalidOperationException(Adapter::AdapterHelper::UnknownAdapter);
+      SerializeAdapter = codec;
+      OnSerializeRPC = [codec](const Share::RPCModel& m) { return codec->OnSerializeRpc(m); };
+      OnDeserializeRPC = [codec](const System::SharedBytes& b, std::int32_t i, std::int32_t c) {
+        return codec->OnDeserializeRpc(b, i, c);
+      };
+      OnSerializeOPT = [codec](const Share::OperationList& l) { return codec->OnSerializeOpt(l); };
+      OnDeserializeOPT = [codec](const System::SharedBytes& b, std::int32_t i, std::int32_t c) {
+        return codec->OnDeserializeOpt(b, i, c);
+      };
+    } else if (kind == Adapter::AdapterType::RPC) {
+      auto rpc = std::dynamic_pointer_cast<Adapter::IServerRPCAdapter>(adapter);
+      if (!rpc) throw Rt::InvalidOperationException(Adapter::AdapterHelper::UnknownAdapter);
+      OnAddRpcHandle = [rpc](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
+        rpc->AddRpcHandle(t, a, c);
+      };
+      OnRPCExecute = [rpc](const Rt::Object& p, const Share::RPCModel& m) {
+        rpc->OnRpcExecute(p, m);
+      };
+      OnRemoveRpc = [rpc](const Rt::Object& t) { rpc->RemoveRpc(t); };
+    }
   }
 
  protected:
@@ -582,6 +633,40 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
 
  private:
   static inline std::atomic<ServerBase*> instance_{nullptr};
+
+  decltype(OnAddRpcHandle) AddRpcInternal() {
+    return [this](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
+      Helper::RpcHelper::AddRpc(*this, t, a, c);
+    };
+  }
+  decltype(OnRemoveRpc) RemoveRpcInternal() {
+    return [this](const Rt::Object& t) { Helper::RpcHelper::RemoveRpc(*this, t); };
+  }
+  decltype(OnRPCExecute) OnRpcExecuteInternal() {
+    return [this](const Rt::Object& player, const Share::RPCModel& model) {
+      Helper::RpcHelper::Invoke(
+          *this, player, model,
+          [this](const auto& records, const auto& p, const auto& m) {
+            Share::RpcRoutes::ServerWork(*this, records, p, m);
+          },
+          &Share::RpcRoutes::ServerLog);
+    };
+  }
+  static Rt::Object PlayerObject(const PlayerPtr& player) { return NetPlayer::Box(player); }
+  // Step 8 of Start: the server's own remote methods, once per server (a
+  // later Start finds them registered).
+  void RegisterSelf() {
+    const Rt::Type* type = DescribedType();
+    if (type == nullptr) return;
+    const Rt::Object self = Rt::Object::FromBox(
+        type, std::shared_ptr<void>(std::shared_ptr<void>(), dynamic_cast<void*>(this)));
+    {
+      std::shared_lock lock(RpcLock());
+      if (RpcTargetHash().ContainsKey(self)) return;
+    }
+    AddRpc(self, true);
+    selfRegistered_ = self;
+  }
 
   PlayerList Filter(bool login) const {
     PlayerList list;
@@ -677,12 +762,9 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
         Remover(OnSendRTProgressHandle,
                 OnSendRTProgressHandle.Add(
                     [this](PlayerPtr p, const Share::RTProgress& r) { OnSendRTProgress(p, r); })));
-    if (!OnAddRpcHandle)
-      OnAddRpcHandle = [this](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
-        Helper::RpcHelper::AddRpc(*this, t, a, c);
-      };
-    if (!OnRemoveRpc)
-      OnRemoveRpc = [this](const Rt::Object& t) { Helper::RpcHelper::RemoveRpc(*this, t); };
+    if (!OnAddRpcHandle) OnAddRpcHandle = AddRpcInternal();
+    if (!OnRemoveRpc) OnRemoveRpc = RemoveRpcInternal();
+    if (!OnRPCExecute) OnRPCExecute = OnRpcExecuteInternal();
     if (!OnSerializeRPC) OnSerializeRPC = detail::DefaultSerializeRpc;
     if (!OnDeserializeRPC) OnDeserializeRPC = detail::DefaultDeserializeRpc;
     if (!OnSerializeOPT) OnSerializeOPT = detail::DefaultSerializeOpt;
@@ -741,6 +823,9 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       instance_.compare_exchange_strong(self, nullptr);
       ownsInstance_ = false;
     }
+    // A failed Start takes its registration of the server back out.
+    if (!closing && !selfRegistered_.IsNull()) RemoveRpc(selfRegistered_);
+    selfRegistered_ = Rt::Object();
     for (auto& remove : hookTokens_) remove();
     hookTokens_.clear();
     ThreadGroups.clear();
@@ -773,6 +858,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   bool logBound_ = false;
   bool ownsInstance_ = false;
   ScenePtr defaultScene_;
+  Rt::Object selfRegistered_;
   std::vector<std::function<void()>> hookTokens_;
   std::shared_ptr<detail::LoopGuard> loopGuard_;
   mutable std::mutex threadsMutex_;
