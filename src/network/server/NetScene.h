@@ -10,7 +10,8 @@
 // lock) before the new scene's lock is taken, so no operation holds two
 // scene locks and one player's moves run one after another. The scene and
 // player hooks OnEnter, OnBeginExit, OnExit and OnUpdate run under the
-// scene's lock.
+// scene's lock. REQUIRES: those hooks do not move players between scenes
+// (that would take a player's lock under a scene's).
 //
 // Threads: any (the scene tick on pool threads, receive threads, the
 // game's code).
@@ -94,9 +95,10 @@ class NetScene : public NetSceneBase, public std::enable_shared_from_this<NetSce
   }
   std::recursive_mutex& SyncRoot() const { return sceneLock_; }
 
-  // Given by the server when it registers the scene.
+  // Given by the server when it registers the scene. Kept under a lock of
+  // their own that nothing else is taken under.
   void SetEncoders(OptEncoder opt, RpcEncoder rpc) {
-    std::lock_guard lock(sceneLock_);
+    std::lock_guard lock(encoderLock_);
     onSerializeOpt = std::move(opt);
     onSerializeRpc = std::move(rpc);
   }
@@ -245,7 +247,7 @@ class NetScene : public NetSceneBase, public std::enable_shared_from_this<NetSce
   void AddEncoded(std::uint8_t cmd, const Share::RPCModel& model) {
     RpcEncoder encode;
     {
-      std::lock_guard lock(sceneLock_);
+      std::lock_guard lock(encoderLock_);
       encode = onSerializeRpc;
     }
     // An unregistered scene has no encoder: the call has nothing to become.
@@ -257,11 +259,16 @@ class NetScene : public NetSceneBase, public std::enable_shared_from_this<NetSce
   System::SharedBytes TakeFrame(std::int32_t count, System::FastList<Share::Operation>& opts) {
     auto taken = opts.GetRemoveRange(0, count);
     Share::OperationList list(frame, taken ? std::move(*taken) : std::vector<Share::Operation>{});
-    return System::MakeSharedBytes(onSerializeOpt ? onSerializeOpt(list)
-                                                  : std::vector<std::uint8_t>{});
+    OptEncoder encode;
+    {
+      std::lock_guard lock(encoderLock_);
+      encode = onSerializeOpt;
+    }
+    return System::MakeSharedBytes(encode ? encode(list) : std::vector<std::uint8_t>{});
   }
 
   mutable std::recursive_mutex sceneLock_;
+  std::mutex encoderLock_;
 };
 
 }  // namespace Net::Server

@@ -13,6 +13,8 @@
 // destructor), waits for running scene updates, removes the loop events and
 // the hooks Start added, then disposes the players and closes the socket.
 // Close is idempotent and may be called from a handler on a server thread.
+// REQUIRES: a derived server is closed before it is destroyed (its threads
+// call its overrides).
 //
 // Threads: settings before Start; Start and Close from any thread, one at a
 // time; the send forms, the scene API and the views from any thread.
