@@ -173,6 +173,10 @@ void RpcHelper::Invoke(IRpcHandler& handle, const Rt::Object& player, const Shar
                        const WorkAction& work, const LogAction& log) {
   if (VentorEngine::Debug::LogEnabled()) VentorEngine::Debug::Log("到达:" + model.ToString());
   std::shared_ptr<RPCMethodBody> entry;
+  // Most entries hold a few targets: their copies stay on the stack.
+  constexpr std::size_t kInline = 4;
+  std::shared_ptr<Share::IRPCMethod> inlineRecords[kInline];
+  std::vector<std::shared_ptr<Share::IRPCMethod>> moreRecords;
   Records records;
   {
     std::shared_lock lock(handle.RpcLock());
@@ -190,8 +194,16 @@ void RpcHelper::Invoke(IRpcHandler& handle, const Rt::Object& player, const Shar
         return;
       }
     }
-    records.reserve(static_cast<std::size_t>(entry->Count()));
-    for (const auto& record : entry->RpcDict.Values()) records.push_back(record);
+    const auto count = static_cast<std::size_t>(entry->Count());
+    if (count <= kInline) {
+      std::size_t i = 0;
+      for (const auto& record : entry->RpcDict.Values()) inlineRecords[i++] = record;
+      records = Records(inlineRecords, count);
+    } else {
+      moreRecords.reserve(count);
+      for (const auto& record : entry->RpcDict.Values()) moreRecords.push_back(record);
+      records = Records(moreRecords);
+    }
   }
 
   bool haveNow = false;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "network/rpc/IRPCMethod.h"
@@ -42,7 +43,8 @@ class RpcHelper {
   using MemberAction = std::function<void(const Rt::Method&, Share::MemberData&)>;
   using RecordFactory = std::function<std::shared_ptr<Share::IRPCMethod>(const Rt::Object& target,
                                                                          const Share::MemberData&)>;
-  using Records = std::vector<std::shared_ptr<Share::IRPCMethod>>;
+  // The entry's records, copied under the read lock; valid for the call.
+  using Records = std::span<const std::shared_ptr<Share::IRPCMethod>>;
   using WorkAction =
       std::function<void(const Records&, const Rt::Object& player, const Share::RPCModel&)>;
   // Kind 0: hash not registered; 1: name not registered; 2: no target.

@@ -70,6 +70,11 @@ class Journal {
     lines_.push_back(std::move(line));
     threads_.push_back(std::this_thread::get_id());
   }
+  void Clear() {
+    std::lock_guard guard(lock_);
+    lines_.clear();
+    threads_.clear();
+  }
   // The thread of each call.
   std::vector<std::thread::id> Threads() const {
     std::lock_guard guard(lock_);
