@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -58,6 +59,7 @@
 #include "network/server/NetPlayer.h"
 #include "network/server/NetScene.h"
 #include "network/server/internal/ConcurrentMap.h"
+#include "network/server/internal/ConcurrentStack.h"
 #include "network/server/internal/RpcRegistry.h"
 #include "network/server/internal/ServerRuntime.h"
 #include "network/share/FileData.h"
@@ -125,6 +127,8 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   std::uint8_t HeartLimit = 5;
   std::int32_t BeginUserID = 10000;
   std::int32_t CurrUserID = 10000;
+  // User ids given back by removed players.
+  detail::ConcurrentStack<std::int32_t> UserIDStack;
   std::int32_t MTU = Wire::Framing::DefaultMTU;
   std::int32_t RTO = 1000;
   std::int32_t MTPS = 1048576;
@@ -192,6 +196,12 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   std::vector<ScenePtr> GetScenes() const { return Scenes.Values(); }
   std::int32_t OnlinePlayers() const { return Players.Count(); }
   std::int32_t UnClientNumber() const { return AllClients.Count() - Players.Count(); }
+  // A missing key is a KeyNotFoundException.
+  PlayerPtr operator[](const Os::IpEndPoint& remotePoint) const {
+    return Lookup(AllClients, remotePoint);
+  }
+  PlayerPtr operator[](std::int32_t userId) const { return Lookup(UIDClients, userId); }
+  ScenePtr operator[](const std::string& sceneName) const { return Lookup(Scenes, sceneName); }
   // Thread names (full) of the threads the server runs.
   std::vector<std::string> ThreadNames() const {
     std::lock_guard lock(threadsMutex_);
@@ -214,7 +224,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       ChainEvents();
       {
         std::lock_guard lock(SyncRoot);
-        userIDStack_.clear();
+        UserIDStack.Clear();
         CurrUserID = BeginUserID;
       }
       Log_::BindLogAll(logDelegate_);
@@ -292,6 +302,22 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       sendLoopNum.fetch_add(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+  }
+
+  // Unnamed events of the framework's scheduler, run in its own pass: every
+  // pass while func returns true; once after `seconds`; every `seconds`
+  // while func returns true. Each returns the event's id.
+  template <typename F>
+  requires std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t Invoke(F func) { return System::ThreadManager::Invoke(std::move(func)); }
+  template <typename F>
+  requires std::is_void_v<std::invoke_result_t<F&>> std::int32_t Invoke(float seconds, F action) {
+    return System::ThreadManager::Event().AddEvent(seconds, std::move(action));
+  }
+  template <typename F>
+  requires std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t Invoke(float seconds, F func) {
+    return System::ThreadManager::Invoke(seconds, std::move(func));
   }
 
   // Counts one received packet of `length` bytes.
@@ -636,6 +662,14 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
  private:
   static inline std::atomic<ServerBase*> instance_{nullptr};
 
+  template <typename Map, typename Key>
+  static auto Lookup(const Map& map, const Key& key) {
+    typename decltype(map.Values())::value_type value;
+    if (!map.TryGetValue(key, value))
+      throw Rt::KeyNotFoundException("The given key was not present in the dictionary.");
+    return value;
+  }
+
   decltype(OnAddRpcHandle) AddRpcInternal() {
     return [this](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
       Helper::RpcHelper::AddRpc(*this, t, a, c);
@@ -866,7 +900,6 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   mutable std::mutex threadsMutex_;
   std::map<std::string, std::shared_ptr<Rt::NamedThread>> threads_;
   std::vector<std::shared_ptr<Rt::NamedThread>> retired_;
-  std::vector<std::int32_t> userIDStack_;
   const Log_::LogAction logDelegate_{this, &ServerBase::EmitLog};
 };
 

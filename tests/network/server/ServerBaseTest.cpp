@@ -336,4 +336,75 @@ TEST_F(ServerBaseTest, AnOverriddenDefaultSceneNamesTheMainScene) {
   s.Close();
 }
 
+TEST_F(ServerBaseTest, LookupsByEndpointUserIdAndSceneName) {
+  TestServer s;
+  auto player = s.AddLoggedIn(10001);
+  auto room = s.CreateScene("Room");
+  EXPECT_EQ(s[player->RemotePoint], player);
+  EXPECT_EQ(s[std::int32_t{10001}], player);
+  EXPECT_EQ(s[std::string("Room")], room);
+  EXPECT_THROW(s[std::int32_t{1}], Net::Rt::KeyNotFoundException);
+  EXPECT_THROW(s[std::string("Nowhere")], Net::Rt::KeyNotFoundException);
+  EXPECT_THROW(s[Net::Os::IpEndPoint::Loopback(1)], Net::Rt::KeyNotFoundException);
+}
+
+TEST_F(ServerBaseTest, StartResetsTheUserIdsAndInstallsTheDefaultCodecs) {
+  TestServer s;
+  s.MaxThread = 1;
+  s.BeginUserID = 500;
+  s.UserIDStack.Push(7);
+  s.Start(0);
+  EXPECT_EQ(s.UserIDStack.Count(), 0);
+  EXPECT_EQ(s.GetCurrUserID(), 500);
+  EXPECT_EQ(s.GetCurrUserID(), 501);
+
+  const Net::Share::OperationList list(4, {Net::Share::Operation(100, 9)});
+  const auto opt = Net::System::MakeSharedBytes(s.OnSerializeOpt(list));
+  const auto back = s.OnDeserializeOpt(opt, 0, static_cast<std::int32_t>(opt->size()));
+  EXPECT_EQ(back.frame, 4u);
+  ASSERT_NE(back.operations, nullptr);
+  EXPECT_EQ(back.operations->at(0).identity, 9);
+
+  const Net::Share::RPCModel call(1, "Go", {Net::Rt::Object(std::int32_t{3})});
+  const auto rpc = Net::System::MakeSharedBytes(s.OnSerializeRpc(call));
+  const auto data = s.OnDeserializeRpc(rpc, 0, static_cast<std::int32_t>(rpc->size()));
+  EXPECT_EQ(data.name, "Go");
+  ASSERT_EQ(data.pars.size(), 1u);
+  EXPECT_EQ(data.pars[0].As<std::int32_t>(), 3);
+  s.Close();
+}
+
+TEST_F(ServerBaseTest, TheReceiveFileChainEndsWithTheServersHook) {
+  class Refusing : public TestServer {
+   public:
+    bool OnReceiveFile(PlayerPtr, const Net::Share::FileData&) override { return false; }
+  };
+  Refusing s;
+  s.MaxThread = 1;
+  bool seenByApp = false;
+  s.OnReceiveFileHandle.Add(
+      [&](std::shared_ptr<NetPlayer>, const Net::Share::FileData&, bool& result) {
+        seenByApp = true;
+        result = true;
+      });
+  s.Start(0);
+  bool result = true;
+  s.OnReceiveFileHandle.Invoke(nullptr, Net::Share::FileData(), result);
+  EXPECT_TRUE(seenByApp);
+  EXPECT_FALSE(result) << "the hook runs last and gives the result";
+  s.Close();
+}
+
+TEST_F(ServerBaseTest, InvokeFormsRunInTheSchedulersPass) {
+  TestServer s;
+  int every = 0, once = 0, periodic = 0;
+  s.Invoke([&] { return ++every < 3; });
+  s.Invoke(0.5f, [&] { ++once; });
+  s.Invoke(1.0f, [&] { return ++periodic < 2; });
+  for (int i = 0; i < 6; ++i) Pass(500);
+  EXPECT_EQ(every, 3);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(periodic, 2);
+}
+
 }  // namespace
