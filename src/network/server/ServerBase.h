@@ -262,8 +262,24 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
     scene->sceneCapacity = 1000;
     return scene;
   }
-  virtual void OnHasConnect(PlayerPtr) {}
-  virtual void OnRemoveClient(PlayerPtr) {}
+  virtual void OnAddPlayerToScene(PlayerPtr player) {
+    ScenePtr main;
+    if (Scenes.TryGetValue(MainSceneName, main)) main->AddPlayer(player);
+  }
+  virtual void OnHasConnect(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0} {1}]连接服务器!", player->ToString(),
+                                player->RemotePoint.ToString()));
+  }
+  virtual void OnConnectLost(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]连接中断!", player->ToString()));
+  }
+  virtual void OnReconnecting(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]断线重连成功", player->ToString()));
+  }
+  virtual void OnRemoveClient(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]断开{1}连接!", player->ToString(),
+                                player->Redundant ? "冗余" : ""));
+  }
   virtual void OnReceiveBuffer(PlayerPtr, const Share::RPCModel&) {}
   virtual bool OnReceiveFile(PlayerPtr, const Share::FileData&) { return true; }
   virtual void OnRevdRTProgress(PlayerPtr, const Share::RTProgress&) {}

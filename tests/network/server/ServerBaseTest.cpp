@@ -395,6 +395,22 @@ TEST_F(ServerBaseTest, TheReceiveFileChainEndsWithTheServersHook) {
   s.Close();
 }
 
+TEST_F(ServerBaseTest, ConnectionHooksLogThePlayerAndLoginEntersTheMainScene) {
+  LogRecorder logs;
+  TestServer s;
+  s.MaxThread = 1;
+  s.Start(0);
+  auto player = s.AddLoggedIn(10001);
+  s.OnHasConnectHandle.Invoke(player);
+  player->Redundant = true;
+  s.OnRemoveClientHandle.Invoke(player);
+  EXPECT_EQ(logs.CountStartingWith("[" + player->ToString() + " 127.0.0.1:10001]连接服务器!"), 1);
+  EXPECT_EQ(logs.CountStartingWith("[" + player->ToString() + "]断开冗余连接!"), 1);
+  s.OnAddPlayerToScene(player);
+  EXPECT_EQ(player->SceneName(), s.MainSceneName);
+  s.Close();
+}
+
 TEST_F(ServerBaseTest, InvokeFormsRunInTheSchedulersPass) {
   TestServer s;
   int every = 0, once = 0, periodic = 0;
