@@ -7,6 +7,8 @@
 #include "network/rpc/RpcRoutes.h"
 #include "platform/os/SocketAddress.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Member.h"
+#include "platform/runtime/Type.h"
 
 using Net::Event::NDebug;
 
@@ -118,6 +120,19 @@ void NetPlayer::Dispose() {
     addressBuffer_.clear();
   }
   if (Lumo) Lumo->Dispose();
+}
+
+bool NetPlayer::CheckIsClass(const Rt::Type* type, std::int32_t& layer, bool root) {
+  for (const Rt::Member& field : type->Members()) {
+    if (!field.IsField() || !field.IsPublic()) continue;
+    const Rt::Type* fieldType = field.MemberType();
+    if (fieldType == nullptr || fieldType->IsPrimitive()) continue;
+    if (!fieldType->IsValueType()) return true;
+    if (root) layer = 1;
+    if (layer++ > 4) continue;
+    if (CheckIsClass(fieldType, layer, false)) return true;
+  }
+  return false;
 }
 
 std::string NetPlayer::ToString() const {

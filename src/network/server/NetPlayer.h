@@ -107,6 +107,11 @@ class NetPlayer : public detail::RpcRegistry {
   // place), disposes the reliable channel. A derived override calls it.
   virtual void Dispose();
 
+  // Whether `type` has a public field of a reference type, searching
+  // structure fields below it; `layer` is one counter for the whole search
+  // and stops it past 4 structure fields.
+  static bool CheckIsClass(const Rt::Type* type, std::int32_t& layer, bool root);
+
   // "玩家ID:{0} 用户ID:{1} 场景ID:{2} 登录:{3}".
   virtual std::string ToString() const;
 

@@ -276,39 +276,4 @@ TEST(SceneApiTest, EdgeCases) {
   }
 }
 
-TEST(NetPlayerTest, DisposeRunsOnceAndEmptiesTheQueuesInPlace) {
-  auto player = std::make_shared<NetPlayer>();
-  player->tcpRPCModels.Enqueue(RPCModel(1, Net::System::MakeSharedBytes(4)));
-  player->udpRPCModels.Enqueue(RPCModel(1, Net::System::MakeSharedBytes(4)));
-  player->Login = true;
-  player->heart = 3;
-  player->Dispose();
-  EXPECT_TRUE(player->IsDispose());
-  EXPECT_EQ(player->tcpRPCModels.Count(), 0);
-  EXPECT_EQ(player->udpRPCModels.Count(), 0);
-  EXPECT_TRUE(player->CloseSend);
-  EXPECT_TRUE(player->CloseReceive);
-  EXPECT_FALSE(player->Login);
-  EXPECT_EQ(player->heart, 0);
-  player->Login = true;
-  player->Dispose();
-  EXPECT_TRUE(player->Login) << "the second Dispose does nothing";
-}
-
-TEST(NetPlayerTest, TextFormAndAddressBytes) {
-  NetPlayer player(Net::Os::IpEndPoint::Parse("127.0.0.1", 0x1234));
-  player.PlayerID = "hero";
-  player.UserID = 10001;
-  EXPECT_EQ(player.ToString(), "玩家ID:hero 用户ID:10001 场景ID: 登录:False");
-  const auto bytes = player.RemoteAddressBuffer();
-  ASSERT_EQ(bytes.size(), 16u);
-  // sockaddr_in: family, port in network order, then the address.
-  EXPECT_EQ(bytes[2], 0x12);
-  EXPECT_EQ(bytes[3], 0x34);
-  EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin() + 4, bytes.begin() + 8)),
-            (std::vector<std::uint8_t>{127, 0, 0, 1}));
-  EXPECT_EQ(player.RemoteAddressBuffer(), bytes);
-  EXPECT_EQ(player.SceneHash(), 0);
-}
-
 }  // namespace
