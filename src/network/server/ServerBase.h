@@ -146,6 +146,8 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   std::recursive_mutex SyncRoot;
   std::array<std::int32_t, 3> taskIDs{};
   std::uint32_t ReconnectionTimeout = 10000;
+  // Earliest ticks of the next file-progress reports.
+  std::atomic<std::int32_t> sendFileTick{0}, recvFileTick{0};
   std::shared_ptr<Adapter::ISerializeAdapter> SerializeAdapter;
   std::int32_t Version = 1;
 
@@ -178,6 +180,12 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   Rt::Event<PlayerPtr, const Share::FileData&, bool&> OnReceiveFileHandle;
   // Bound to the three log outputs while the server runs.
   Rt::Event<const std::string&> Log;
+  Rt::Event<PlayerPtr, std::uint32_t> OnPingCallback;
+  Rt::Event<PlayerPtr, const System::SharedBytes&, bool> OnSendErrorHandle;
+  // The place for a received file: (player, file name) to a path.
+  std::function<std::string(PlayerPtr, const std::string&)> OnDownloadFileHandle;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnRevdFileProgress;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnSendFileProgress;
   std::function<void(const Rt::Object& target, bool append, const Helper::RpcHelper::Collector&)>
       OnAddRpcHandle;
   std::function<void(const Rt::Object& target)> OnRemoveRpc;
