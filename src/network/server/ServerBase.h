@@ -223,7 +223,8 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
 
   virtual void Start(std::uint16_t port) {
     std::lock_guard life(lifeLock_);
-    if (Server || started_)
+    // A Close still under way (say, on a server thread) counts as running.
+    if (Server || started_ || closing_ > 0)
       throw Rt::InvalidOperationException("服务器已经运行，不可重新启动，请先关闭后在重启服务器");
     JoinRetired();
     started_ = true;
@@ -842,6 +843,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       std::lock_guard life(lifeLock_);
       if (!started_) return;
       started_ = false;
+      ++closing_;
       IsRunServer = false;
       if (auto guard = loopGuard_) {
         guard->Detach();
@@ -897,6 +899,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
       Log_::RemoveLogAll(logDelegate_);
       logBound_ = false;
     }
+    --closing_;
   }
 
   void JoinRetired() {
@@ -915,6 +918,7 @@ class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry 
   bool md5crc_ = false;
   std::recursive_mutex lifeLock_;
   bool started_ = false;
+  int closing_ = 0;
   bool logBound_ = false;
   bool ownsInstance_ = false;
   ScenePtr defaultScene_;
