@@ -97,8 +97,8 @@ void RegisterTenThousand(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RpcHelperInvoke)->Name("RpcHelperInvoke");
-BENCHMARK(HandMap)->Name("HandMap");
+BENCHMARK(RpcHelperInvoke)->Name("RpcHelperInvoke/ThreadRpcTwoInts");
+BENCHMARK(HandMap)->Name("HandMap/ThreadRpcTwoInts");
 BENCHMARK(RegisterTenThousand)->Name("RegisterTenThousand")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
