@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../../core/support/LogRecorder.h"
 #include "TestServer.h"
+#include "core/support/LogRecorder.h"
 #include "network/server/NetScene.h"
 #include "network/share/NetCmd.h"
 #include "network/share/Operation.h"

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "../../core/support/WaitUntil.h"
 #include "TestServer.h"
 #include "core/stream/Segment.h"
 #include "core/timing/ThreadManager.h"
@@ -19,6 +18,7 @@
 #include "network/share/OperationList.h"
 #include "serialization/NetConvert.h"
 #include "serialization/NetConvertFast2.h"
+#include "support/WaitUntil.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "../../core/support/LogRecorder.h"
 #include "TestServer.h"
+#include "core/support/LogRecorder.h"
 #include "network/share/NetCmd.h"
 #include "network/share/RPCModel.h"
 

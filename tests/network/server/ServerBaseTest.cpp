@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "../../core/support/LogRecorder.h"
-#include "../../core/support/WaitUntil.h"
 #include "TestServer.h"
+#include "core/support/LogRecorder.h"
 #include "core/timing/ThreadManager.h"
 #include "platform/os/SocketException.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/NamedThread.h"
+#include "support/WaitUntil.h"
 
 namespace {
 

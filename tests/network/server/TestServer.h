@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "../../core/support/WaitUntil.h"
 #include "containers/QueueSafe.h"
 #include "network/share/RPCModel.h"
+#include "support/WaitUntil.h"
 
 #include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
