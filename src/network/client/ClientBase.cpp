@@ -636,15 +636,15 @@ bool ClientBase::NetworkFlowHandler() {
   const std::int64_t out = outflowTotal.fetch_add(sendCount.load()) + sendCount.load();
   const std::int64_t in = inflowTotal.fetch_add(receiveCount.load()) + receiveCount.load();
   if (!OnNetworkDataTraffic.Empty()) {
-    Share::Dataflow flow{sendAmount.load(),
-                         sendCount.load(),
-                         receiveAmount.load(),
-                         receiveCount.load(),
-                         resolveAmount.load(),
-                         sendLoopNum.load(),
-                         revdLoopNum.load(),
-                         out,
-                         in};
+    Server::Dataflow flow{sendAmount.load(),
+                          sendCount.load(),
+                          receiveAmount.load(),
+                          receiveCount.load(),
+                          resolveAmount.load(),
+                          sendLoopNum.load(),
+                          revdLoopNum.load(),
+                          out,
+                          in};
     try {
       OnNetworkDataTraffic(flow);
     } catch (const std::exception& e) {

@@ -34,7 +34,7 @@
 #include "network/adapter/ISerializeAdapter.h"
 #include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RpcHelper.h"
-#include "network/share/Dataflow.h"
+#include "network/server/Dataflow.h"
 #include "network/share/FuncData.h"
 #include "network/share/ILumo.h"
 #include "network/share/INetworkHandle.h"
@@ -127,7 +127,7 @@ class ClientBase : public Share::IRpcHandler {
       OnCloseConnectHandle, OnQueueCancellation, OnServerFull;
   Rt::Event<const Share::RPCModel&> OnReceiveDataHandle, OnSyncPropertyHandle;
   // Called each second on the scheduler's thread.
-  Rt::Event<const Share::Dataflow&> OnNetworkDataTraffic;
+  Rt::Event<const Server::Dataflow&> OnNetworkDataTraffic;
   Rt::Event<const Share::OperationList&> OnOperationSync;
   Rt::Event<std::uint32_t> OnPingCallback;
   Rt::Event<const Os::IpEndPoint&> OnP2PCallback;

@@ -424,6 +424,26 @@ TEST_F(ClientBaseTest, AFailingCallIsLoggedAndTheTickGoesOn) {
   EXPECT_EQ(client.hits, std::vector<std::int32_t>{3});
 }
 
+TEST_F(ClientBaseTest, TrafficIsReportedEachSecondAndTheCountersStartOver) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, false);
+  TestClient client;
+  std::vector<Net::Server::Dataflow> flows;
+  client.OnNetworkDataTraffic.Add([&](const Net::Server::Dataflow& f) { flows.push_back(f); });
+  ASSERT_TRUE(ConnectTo(client, peer));
+  Net::System::ThreadManager::Event().UpdateEvent(1000);
+  Net::System::ThreadManager::Event().UpdateEvent(1000);
+  ASSERT_EQ(flows.size(), 2u);
+  // The identity request (6 bytes) and its reply (14 bytes).
+  EXPECT_EQ(flows[0].sendNumber, 1);
+  EXPECT_EQ(flows[0].sendCount, 6);
+  EXPECT_EQ(flows[0].receiveNumber, 1);
+  EXPECT_EQ(flows[0].receiveCount, 14);
+  EXPECT_EQ(flows[1].sendCount, 0);
+  EXPECT_EQ(flows[1].outflowTotal, 6);
+  EXPECT_EQ(flows[1].inflowTotal, 14);
+}
+
 TEST_F(ClientBaseTest, ActionsPostedDuringANetworkTickWaitForTheNext) {
   TestClient client;
   int runs = 0;
