@@ -13,7 +13,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libmsgpack-cxx-dev libconcurrentqueue-dev
-  gzip openssl curl
+  gzip openssl curl python3
 )
 
 missing=()

@@ -18,6 +18,7 @@ echo "== address and undefined-behaviour sanitizers"
 
 echo "== source checks"
 "$here/scripts/check-format.sh"
+"$here/scripts/check-layers.py"
 ctest --test-dir "$here/build/asan" -j "$jobs" --output-on-failure --timeout 300
 
 echo "== thread sanitizer (concurrency tests)"

@@ -1,29 +1,23 @@
 #include "containers/HashHelpers.h"
 
-#include <sys/random.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <mutex>
-#include <string>
 
+#include "platform/os/SecureRandom.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::System {
 namespace {
 
+// The system source fails as an I/O error, as reading the system's
+// generator always did here.
 void FillFromSystem(std::span<std::uint8_t> buffer) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t got = getrandom(buffer.data() + done, buffer.size() - done, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw Rt::IOException(std::string("getrandom failed: ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(got);
+  try {
+    Os::SecureRandom::Fill(buffer);
+  } catch (const Rt::InvalidOperationException& e) {
+    throw Rt::IOException(e.what());
   }
 }
 

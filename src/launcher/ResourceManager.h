@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "launcher/AssetBundleInfoEntity.h"
-#include "launcher/AtomicEvent.h"
 #include "launcher/LocalAssetsManager.h"
 #include "launcher/StreamingAssetsManager.h"
 #include "launcher/VersionDictionary.h"
+#include "platform/runtime/Event.h"
 
 class BaseParams;
 class HttpCallBackArgs;
@@ -72,9 +72,9 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   static VersionDictionary GetAssetBundleVersionList(std::span<const std::uint8_t> bytes,
                                                      std::string& version);
 
-  AtomicEvent<> CheckVersionBeginDownload;
-  AtomicEvent<BaseParams*> CheckVersionDownloadUpdate;
-  AtomicEvent<> CheckVersionDownloadComplete;
+  Net::Rt::Event<> CheckVersionBeginDownload;
+  Net::Rt::Event<BaseParams*> CheckVersionDownloadUpdate;
+  Net::Rt::Event<> CheckVersionDownloadComplete;
   // Called once when the check ends; set by start-up (the hot-update step).
   std::function<void()> CheckVersionComplete;
   // Called once when the check stops without completing (the server's

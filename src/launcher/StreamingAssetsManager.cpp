@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "launcher/MainEntryComponent.h"
+#include "launcher/internal/UrlPath.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/VentorWebRequest.h"
@@ -17,20 +18,8 @@ using VentorEngine::VentorWebRequest;
 // "file://" and the absolute path, percent-encoded so that any file name
 // (blanks, '#', '%', non-ASCII) stays one path for the URL parser.
 std::string FileUri(const std::filesystem::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (unsigned char c : std::filesystem::absolute(path).lexically_normal().string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      uri.push_back('%');
-      uri.push_back(kHex[c >> 4]);
-      uri.push_back(kHex[c & 15]);
-    }
-  }
-  return uri;
+  return "file://" +
+         detail::EscapeUrlPath(std::filesystem::absolute(path).lexically_normal().string());
 }
 
 VentorEngine::Routine ReadRoutine(std::string uri,

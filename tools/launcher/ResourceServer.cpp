@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include <httplib.h>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ExclusivePort.h"
 
 namespace {
@@ -45,25 +45,10 @@ int ParsePort(const std::string& text) {
 
 // Writes the port beside the file, then renames it into place, so a reader
 // never sees half a number. False when either step fails.
-bool WritePortFile(const std::string& path, int port) {
-  const std::string temp = path + ".tmp";
-  std::ofstream out(temp);
-  if (!out) return false;  // errno says why
-  out << port << "\n";
-  out.close();
-  if (!out) {
-    const int error = errno;
-    std::remove(temp.c_str());
-    errno = error;
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temp.c_str());
-    errno = error;
-    return false;
-  }
-  return true;
+// Os::AtomicFile's texts end with the system's reason.
+std::string ReasonOf(const std::string& message) {
+  const auto colon = message.rfind(": ");
+  return colon == std::string::npos ? message : message.substr(colon + 2);
 }
 
 }  // namespace
@@ -127,11 +112,14 @@ int main(int argc, char** argv) {
               << (error != 0 ? std::strerror(error) : "reason unknown") << "\n";
     return 1;
   }
-  if (!portFile.empty() && !WritePortFile(portFile, bound)) {
-    const int error = errno;
-    std::cerr << "launcher-resource-server: cannot write the port file " << portFile << ": "
-              << (error != 0 ? std::strerror(error) : "write failed") << "\n";
-    return 1;
+  if (!portFile.empty()) {
+    try {
+      Net::Os::AtomicFile::Write(portFile, std::to_string(bound) + "\n");
+    } catch (const std::exception& e) {
+      std::cerr << "launcher-resource-server: cannot write the port file " << portFile << ": "
+                << ReasonOf(e.what()) << "\n";
+      return 1;
+    }
   }
   std::cout << "serving " << root << " at http://127.0.0.1:" << bound << "/" << std::endl;
   std::thread stopper([&] {

@@ -1,10 +1,9 @@
 #include "core/helpers/EncryptHelper.h"
 
-#include <openssl/evp.h>
-
 #include "core/helpers/internal/SubtractiveGenerator.h"
 #include "platform/os/AesEcb.h"
 #include "platform/os/Base64.h"
+#include "platform/os/Md5.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::Helper {
@@ -88,17 +87,7 @@ std::string EncryptHelper::DESDecrypt(std::string_view encryptKey, std::string_v
 }
 
 std::string EncryptHelper::GetMD5(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(2 * length);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 15]);
-  }
-  return out;
+  return Os::Md5::ToHex(Os::Md5::Hash(text), false);
 }
 
 }  // namespace Net::Helper

@@ -1,10 +1,11 @@
 #include "core/helpers/RandomHelper.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <span>
+
+#include "platform/os/SecureRandom.h"
 
 namespace Net::Share {
 namespace {
@@ -21,13 +22,11 @@ std::shared_ptr<System::RandomSafe>& Shared() {
 
 std::int32_t EntropySeed() {
   // The hash of a fresh random 128-bit identifier: four words folded.
+  // A failed generator leaves the words zero: a fixed seed, not a failure.
   std::uint32_t words[4] = {};
-  std::size_t got = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(words);
-  while (got < sizeof words) {
-    const ssize_t n = getrandom(bytes + got, sizeof words - got, 0);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  try {
+    Os::SecureRandom::Fill(std::span(reinterpret_cast<std::uint8_t*>(words), sizeof words));
+  } catch (const std::exception&) {
   }
   return static_cast<std::int32_t>(words[0] ^ words[1] ^ words[2] ^ words[3]);
 }

@@ -1,5 +1,5 @@
 // gzip compression of byte arrays (one RFC 1952 member, default level) over
-// zlib. Thread safe.
+// Os::ZStream. Thread safe.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@ class UnZipHelper {
   static std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& buffer);
   // The bytes data[index, index + count) decompress to. Data that is not
   // valid gzip throws IOException; so does output beyond maxOutput when a cap
-  // is given (input from peers should always pass one).
+  // is given, and always output beyond InputLimits' MaxInflatedBytes.
   static std::vector<std::uint8_t> Decompress(const std::vector<std::uint8_t>& data, int index,
                                               int count,
                                               std::optional<std::size_t> maxOutput = std::nullopt);

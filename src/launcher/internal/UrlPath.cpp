@@ -1,9 +1,12 @@
 #include "launcher/internal/UrlPath.h"
 
+#include <cstdint>
+
+#include "platform/os/Hex.h"
+
 namespace Main::detail {
 
 std::string EscapeUrlPath(std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(name.size());
   for (const char c : name) {
@@ -14,8 +17,8 @@ std::string EscapeUrlPath(std::string_view name) {
       out += c;
     } else {
       out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0x0F];
+      const auto byte = static_cast<std::uint8_t>(b);
+      out += Net::Os::Hex::Encode({&byte, 1}, true);
     }
   }
   return out;

@@ -10,10 +10,10 @@ namespace Main::detail {
 
 WorkFileWriter::~WorkFileWriter() {
   Close();
-  if (worker_.joinable()) {
-    worker_.request_stop();
+  if (worker_.Joinable()) {
+    worker_.RequestStop();
     wake_.notify_all();
-    worker_.join();
+    worker_.Join();
   }
 }
 
@@ -55,7 +55,8 @@ void WorkFileWriter::Push(Job job) {
   {
     std::lock_guard guard(lock_);
     jobs_.push_back(std::move(job));
-    if (!worker_.joinable()) worker_ = std::jthread([this](std::stop_token s) { Run(s); });
+    if (!worker_.Joinable())
+      worker_ = Net::Rt::NamedThread("WorkFileWriter", [this](std::stop_token s) { Run(s); });
   }
   wake_.notify_one();
 }

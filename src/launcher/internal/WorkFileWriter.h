@@ -15,10 +15,10 @@
 #include <mutex>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/os/Md5.h"
+#include "platform/runtime/NamedThread.h"
 
 namespace Main::detail {
 
@@ -73,7 +73,7 @@ class WorkFileWriter {
   // The worker touches these only while busy_, the owner only while idle.
   Net::Os::Md5 md5_;
   std::string failure_;
-  std::jthread worker_;
+  Net::Rt::NamedThread worker_;
 };
 
 }  // namespace Main::detail

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/engine/Color32.h"
+#include "platform/os/Hex.h"
 
 namespace VentorEngine {
 namespace {
@@ -60,11 +61,7 @@ bool ParseHex(std::string_view digits, std::uint32_t& rgba) {
   return true;
 }
 
-void AppendHex(std::string& out, std::uint8_t v) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out += kDigits[v >> 4];
-  out += kDigits[v & 0xF];
-}
+void AppendHex(std::string& out, std::uint8_t v) { out += Net::Os::Hex::Encode({&v, 1}, true); }
 
 }  // namespace
 

@@ -10,18 +10,17 @@
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/NamedThread.h"
 
 namespace VentorEngine {
 namespace {
@@ -58,19 +57,6 @@ FileStamp StampOf(const std::string& path) {
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Not forced to storage: the launcher changes a preference at every
 // download's start and end, and a forced write each time would cost more
 // than a small package's transfer. Losing a recent change only costs a
@@ -78,13 +64,9 @@ bool WriteAll(int fd, const std::string& text) {
 void Store(const std::string& path, const std::string& text) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Net::Rt::IOException("Cannot write the preferences: " + temp);
-  const bool ok = WriteAll(fd, text);
-  ::close(fd);
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  try {
+    Net::Os::AtomicFile::Write(path, text, Net::Os::AtomicFile::Durability::Unflushed);
+  } catch (const Net::Rt::IOException&) {
     throw Net::Rt::IOException("Cannot write the preferences: " + path);
   }
 }
@@ -114,7 +96,8 @@ class Stores {
       const std::string path = PlayerPrefs::FilePath();
       if (!f(Doc(path))) return;
       dirty_.insert(path);
-      if (!writer_.joinable()) writer_ = std::jthread([this](std::stop_token s) { Run(s); });
+      if (!writer_.Joinable())
+        writer_ = Net::Rt::NamedThread("PrefsWriter", [this](std::stop_token s) { Run(s); });
     }
     wake_.notify_one();
   }
@@ -178,7 +161,7 @@ class Stores {
   std::map<std::string, Json> docs_;
   std::map<std::string, FileStamp> stamps_;
   std::set<std::string> dirty_;
-  std::jthread writer_;
+  Net::Rt::NamedThread writer_;
 };
 
 }  // namespace

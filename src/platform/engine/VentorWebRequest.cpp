@@ -1,7 +1,5 @@
 #include "platform/engine/VentorWebRequest.h"
 
-#include <curl/curl.h>
-
 #include <utility>
 
 #include "platform/engine/WebRequestPump.h"
@@ -65,16 +63,15 @@ bool VentorWebRequest::isDone() const { return disposed_ || (transfer_ && transf
 
 VentorWebRequest::Result VentorWebRequest::result() const {
   if (!transfer_ || !transfer_->Done()) return Result::InProgress;
-  switch (transfer_->CurlCode()) {
-    case CURLE_OK:
+  switch (transfer_->Error()) {
+    case Net::Os::TransferError::None:
       return transfer_->StatusCode() >= 400 ? Result::ProtocolError : Result::Success;
-    case CURLE_WRITE_ERROR:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_OUT_OF_MEMORY:
+    case Net::Os::TransferError::DataProcessing:
       return Result::DataProcessingError;
-    default:
-      return Result::ConnectionError;
+    case Net::Os::TransferError::Connection:
+      break;
   }
+  return Result::ConnectionError;
 }
 
 std::string VentorWebRequest::error() const {

@@ -27,7 +27,9 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, const std::function<void(const Sink&)>& produce) {
+void AtomicFile::Write(const std::string& path, const std::function<void(const Sink&)>& produce,
+                       Durability durability) {
+  const bool flushed = durability == Durability::Flushed;
   const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
                            std::to_string(g_sequence.fetch_add(1, std::memory_order_relaxed));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -63,7 +65,7 @@ void AtomicFile::Write(const std::string& path, const std::function<void(const S
     }
     throw;
   }
-  if (::fsync(fd) != 0) abandon("cannot flush", errno);
+  if (flushed && ::fsync(fd) != 0) abandon("cannot flush", errno);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
@@ -75,6 +77,7 @@ void AtomicFile::Write(const std::string& path, const std::function<void(const S
     Fail("cannot replace", path, error);
   }
   // The rename itself reaches storage once the folder is flushed.
+  if (!flushed) return;
   const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -82,12 +85,15 @@ void AtomicFile::Write(const std::string& path, const std::function<void(const S
   }
 }
 
-void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
-  Write(path, [bytes](const Sink& sink) { sink(bytes); });
+void AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes,
+                       Durability durability) {
+  Write(
+      path, [bytes](const Sink& sink) { sink(bytes); }, durability);
 }
 
-void AtomicFile::Write(const std::string& path, std::string_view text) {
-  Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void AtomicFile::Write(const std::string& path, std::string_view text, Durability durability) {
+  Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        durability);
 }
 
 }  // namespace Net::Os

@@ -137,6 +137,19 @@ void CurlTransfer::ReserveBody() {
   if (wanted > body_.capacity()) body_.reserve(static_cast<std::size_t>(wanted));
 }
 
+TransferError CurlTransfer::Error() const {
+  switch (curlCode_) {
+    case CURLE_OK:
+      return TransferError::None;
+    case CURLE_WRITE_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_OUT_OF_MEMORY:
+      return TransferError::DataProcessing;
+    default:
+      return TransferError::Connection;
+  }
+}
+
 void CurlTransfer::Finish(int code) {
   done_ = true;
   curlCode_ = code;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/TransferError.h"
+
 namespace Net::Os {
 
 class CurlMulti;
@@ -57,6 +59,8 @@ class CurlTransfer {
   std::vector<std::uint8_t>& MutableBody() { return body_; }
   // libcurl's result once done (CURLE_OK is 0).
   int CurlCode() const { return curlCode_; }
+  // That result as its users act on it.
+  TransferError Error() const;
   // libcurl's own text for a failed transfer; empty on success.
   const std::string& ErrorText() const { return errorText_; }
 

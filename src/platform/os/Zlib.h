@@ -1,6 +1,7 @@
-// zlib streams (RFC 1950) over the zlib library: deflate at a level, and
-// inflate with a cap on the output so that a small hostile stream cannot
-// grow without bound. Stateless; any thread.
+// zlib streams (RFC 1950) over ZStream: deflate at a level, and inflate
+// with a cap on the output (the caller's, and never more than
+// InputLimits::Current().MaxInflatedBytes) so that a small hostile stream
+// cannot grow without bound. Stateless; any thread.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ class Zlib {
                                             int level = kDefaultLevel);
   // The inflated bytes of one zlib stream; bytes after its end are ignored.
   // Throws IOException for a damaged or truncated stream and for one that
-  // inflates to more than maxOutput bytes.
+  // inflates to more than maxOutput bytes (or MaxInflatedBytes, if lower).
   static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> stream,
                                               std::size_t maxOutput = kDefaultMaxOutput);
 };

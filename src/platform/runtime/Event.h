@@ -36,7 +36,11 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  Token Add(Handler handler) { return Insert(std::move(handler), Key{}); }
+  // An empty handler is not listed and gets token 0, which no listing has.
+  Token Add(Handler handler) {
+    if (!handler) return 0;
+    return Insert(std::move(handler), Key{});
+  }
 
   // A plain function, removable by naming it again.
   template <typename F>

@@ -1,10 +1,7 @@
 #include "serialization/generator/Fast2Compiler.h"
 
-#include <fcntl.h>
 #include <link.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +12,12 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include "platform/os/ChildProcess.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::Serialize {
@@ -93,6 +92,29 @@ std::vector<std::string> ErrorLines(const std::string& output) {
   return errors.empty() ? all : errors;
 }
 
+// Starts the compiler with the arguments in `folder`, its output going to
+// logPath; nothing, with the reason in `error`, when it cannot start.
+std::optional<Os::ChildProcess> Start(std::vector<std::string> args, const std::string& folder,
+                                      const std::string& logPath, std::string& error) {
+  Os::ChildProcess::Options options;
+  options.arguments = std::move(args);
+  // A fixed environment: the host's variables (compiler search paths, a
+  // translated locale) must not change what the compiler does or says.
+  options.environment = {"PATH=/usr/bin:/bin", "LC_ALL=C", "TMPDIR=" + folder};
+  options.workingFolder = folder;
+  options.outputPath = logPath;
+  try {
+    return Os::ChildProcess::Start(options);
+  } catch (const Rt::IOException& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+// The exit status of a started child (0 for success); -1 when none started
+// or it was lost.
+int Wait(std::optional<Os::ChildProcess>& child) { return child ? child->Wait() : -1; }
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -151,36 +173,6 @@ void Fast2Compiler::WriteFile(std::string_view name, std::string_view text) {
   if (!out) throw Rt::IOException("cannot write " + path);
 }
 
-// Starts the compiler with the arguments, its output going to logPath; the
-// child's id, or 0 with the reason in `error`.
-pid_t Fast2Compiler::Start(std::vector<std::string> args, const std::string& logPath,
-                           std::string& error) const {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-  // A fixed environment: the host's variables (compiler search paths, a
-  // translated locale) must not change what the compiler does or says.
-  std::string tmp = "TMPDIR=" + folder_;
-  std::string path = "PATH=/usr/bin:/bin";
-  std::string locale = "LC_ALL=C";
-  char* env[] = {path.data(), locale.data(), tmp.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    error = "cannot start " + args[0] + ": " + std::strerror(spawned);
-    return 0;
-  }
-  return pid;
-}
-
 bool Fast2Compiler::Compile(const std::vector<std::string>& units,
                             std::string_view languageOption) {
   ValidateOption(languageOption);
@@ -201,14 +193,15 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units,
   std::vector<int> status(units.size(), 0);
   std::vector<std::string> spawnErrors(units.size());
   for (std::size_t first = 0; first < units.size(); first += parallel) {
-    std::vector<pid_t> running;
+    std::vector<std::optional<Os::ChildProcess>> running;
     const std::size_t last = std::min(units.size(), first + parallel);
     for (std::size_t i = first; i < last; ++i) {
       std::vector<std::string> args = common;
       for (const auto& dir : settings.includeDirectories) args.push_back("-I" + dir);
       args.insert(args.end(),
                   {"-c", folder_ + "/" + units[i], "-o", folder_ + "/" + units[i] + ".o"});
-      running.push_back(Start(std::move(args), folder_ + "/" + units[i] + ".log", spawnErrors[i]));
+      running.push_back(
+          Start(std::move(args), folder_, folder_ + "/" + units[i] + ".log", spawnErrors[i]));
     }
     for (std::size_t i = first; i < last; ++i) status[i] = Wait(running[i - first]);
   }
@@ -229,7 +222,8 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units,
   for (const auto& unit : units) link.push_back(folder_ + "/" + unit + ".o");
   for (auto& reference : LoadedLibraries()) link.push_back(std::move(reference));
   std::string spawnError;
-  const int linked = Wait(Start(std::move(link), folder_ + "/link.log", spawnError));
+  auto linker = Start(std::move(link), folder_, folder_ + "/link.log", spawnError);
+  const int linked = Wait(linker);
   if (!spawnError.empty() || linked != 0) {
     errors_ = spawnError.empty() ? ErrorLines(ReadText(folder_ + "/link.log"))
                                  : std::vector<std::string>{spawnError};
@@ -243,16 +237,6 @@ bool Fast2Compiler::Compile(const std::vector<std::string>& units,
     return false;
   }
   return true;
-}
-
-// The exit status of a started child (0 for success); -1 when none started
-// or it was lost.
-int Fast2Compiler::Wait(pid_t pid) {
-  if (pid <= 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace Net::Serialize

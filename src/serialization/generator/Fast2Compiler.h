@@ -4,7 +4,7 @@
 // goes): sources are written into it, compiled together into one shared
 // library, and the library's bytes handed back for loading.
 //
-// The compiler runs from an argument vector (posix_spawn, never a shell),
+// The compiler runs from an argument vector (Os::ChildProcess, never a shell),
 // in a fixed environment (PATH=/usr/bin:/bin, LC_ALL=C, TMPDIR the folder),
 // with the folder as its only output place. Every string that reaches its
 // command line is checked first: the compiler is an absolute path to an
@@ -21,8 +21,6 @@
 // Threads: Configure and Current may be called from any thread; one object
 // is used by one thread.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -69,9 +67,6 @@ class Fast2Compiler {
   const std::vector<std::uint8_t>& Image() const { return image_; }
 
  private:
-  pid_t Start(std::vector<std::string> args, const std::string& logPath, std::string& error) const;
-  static int Wait(pid_t pid);
-
   std::string folder_;
   std::vector<std::string> errors_;
   std::vector<std::uint8_t> image_;

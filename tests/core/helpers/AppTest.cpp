@@ -1,7 +1,6 @@
 #include "core/helpers/App.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "support/TempFolder.h"
 
 namespace AppTestTypes {
 
@@ -96,10 +96,6 @@ using VentorEngine::Application;
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            (std::string("app_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "ProjectSettings" / "orlix");
     previous_ = Application::persistentDataPath();
     Application::SetPersistentDataPath(root_.string());
@@ -110,8 +106,6 @@ class AppTest : public ::testing::Test {
   void TearDown() override {
     NDebug::RemoveLogWarningHandle(warning_);
     Application::SetPersistentDataPath(previous_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   fs::path File() const { return root_ / "ProjectSettings" / "orlix" / "runtimeOnLoad.json"; }
@@ -123,7 +117,8 @@ class AppTest : public ::testing::Test {
     return nlohmann::ordered_json::parse(text.str());
   }
 
-  fs::path root_;
+  Net::Test::TempFolder folder_{"app"};
+  const std::filesystem::path& root_ = folder_.Path();
   std::string previous_;
   std::vector<std::string> warnings_;
   NDebug::LogAction warning_{[this](const std::string& line) { warnings_.push_back(line); }};

@@ -13,6 +13,7 @@
 #include "core/helpers/UnZipHelper.h"
 #include "core/stream/ByteHelper.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -165,6 +166,26 @@ TEST(UnZipHelperTest, RejectsDamagedOrOversizedData) {
                Net::Rt::IOException);  // past the cap
   EXPECT_THROW(UnZipHelper::Decompress(packed, 2, static_cast<int>(packed.size())),
                Net::Rt::ArgumentOutOfRangeException);
+}
+
+TEST(UnZipHelperTest, InflationWithoutACapStillStopsAtTheInputLimit) {
+  const Bytes packed = UnZipHelper::Compress(Bytes(10000, 'q'));
+  const Net::Rt::InputLimits saved = Net::Rt::InputLimits::Current();
+  Net::Rt::InputLimits lowered = saved;
+  lowered.MaxInflatedBytes = 9999;
+  Net::Rt::InputLimits::SetCurrent(lowered);
+  std::string message;
+  try {
+    UnZipHelper::Decompress(packed, 0, static_cast<int>(packed.size()));
+  } catch (const Net::Rt::IOException& e) {
+    message = e.what();
+  }
+  lowered.MaxInflatedBytes = 10000;
+  Net::Rt::InputLimits::SetCurrent(lowered);
+  const Bytes exact = UnZipHelper::Decompress(packed, 0, static_cast<int>(packed.size()));
+  Net::Rt::InputLimits::SetCurrent(saved);
+  EXPECT_EQ(message, "gzip data expands past the allowed size");
+  EXPECT_EQ(exact, Bytes(10000, 'q'));
 }
 
 TEST(ByteHelperTest, FormatsSizesWithUnits) {

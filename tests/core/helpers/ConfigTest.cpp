@@ -13,12 +13,12 @@
 
 #include "core/helpers/internal/ConfigReset.h"
 #include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
-#include "core/support/WaitUntil.h"
 #include "core/timing/ThreadManager.h"
 #include "core/timing/VentorSynchronizationContext.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr const char* kDefaultFile =
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application::SetConfigPath(folder_.Path());
+    Application::SetConfigPath(folder_.Path().string());
     Net::Config::detail::ResetConfig();
   }
   void TearDown() override {
@@ -44,7 +44,7 @@ class ConfigTest : public ::testing::Test {
     Application::SetConfigPath("");
   }
 
-  std::string FilePath() const { return folder_.Path() + "/network.config"; }
+  std::string FilePath() const { return folder_.File("network.config"); }
   void WriteFile(const std::string& text) const {
     std::ofstream(FilePath(), std::ios::binary) << text;
   }
@@ -155,20 +155,20 @@ TEST_F(ConfigTest, ASetterBeforeAnyReadReplacesTheFileAndTheReadTakesIt) {
 
 TEST_F(ConfigTest, AFolderThatCannotBeWrittenFailsTheFirstRead) {
   // A file where the folder should be: the folder cannot be made.
-  std::ofstream(folder_.Path() + "/blocked") << "x";
-  Application::SetConfigPath(folder_.Path() + "/blocked/inner");
+  std::ofstream(folder_.File("blocked")) << "x";
+  Application::SetConfigPath(folder_.File("blocked/inner"));
   EXPECT_THROW(Config::MainThreadTick(), Net::Rt::IOException);
   EXPECT_FALSE(Config::MainThreadTick());  // not retried: the defaults stay
 }
 
 TEST_F(ConfigTest, FoldersComeFromTheEngine) {
-  Application::SetPersistentDataPath(folder_.Path() + "/persistent");
-  Application::SetDataPath(folder_.Path() + "/data");
-  EXPECT_EQ(Config::BasePath(), folder_.Path() + "/persistent");
-  EXPECT_EQ(Config::ConfigPath(), folder_.Path());
-  EXPECT_EQ(Config::DataPath(), folder_.Path() + "/data");
-  Application::SetDataPath(folder_.Path() + "/elsewhere");
-  EXPECT_EQ(Config::DataPath(), folder_.Path() + "/data");  // cached once known
+  Application::SetPersistentDataPath(folder_.File("persistent"));
+  Application::SetDataPath(folder_.File("data"));
+  EXPECT_EQ(Config::BasePath(), folder_.File("persistent"));
+  EXPECT_EQ(Config::ConfigPath(), folder_.Path().string());
+  EXPECT_EQ(Config::DataPath(), folder_.File("data"));
+  Application::SetDataPath(folder_.File("elsewhere"));
+  EXPECT_EQ(Config::DataPath(), folder_.File("data"));  // cached once known
 }
 
 class VentorSynchronizationContextTest : public ::testing::Test {
@@ -176,7 +176,7 @@ class VentorSynchronizationContextTest : public ::testing::Test {
   // The engine's main thread is this one, with its dispatcher. Start-up
   // also starts the event thread, with its settings in a folder of ours.
   void SetUp() override {
-    Application::SetConfigPath(folder_.Path());
+    Application::SetConfigPath(folder_.Path().string());
     Net::Config::detail::ResetConfig();
     VentorEngine::EngineHost::Start();
   }

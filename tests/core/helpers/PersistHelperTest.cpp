@@ -1,7 +1,6 @@
 #include "core/helpers/PersistHelper.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,11 +29,6 @@ using TextMap = std::map<std::string, std::string>;
 class PersistHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            (std::string("persist_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     previous_ = Application::persistentDataPath();
     Application::SetPersistentDataPath(root_.string());
     ScriptHelper::ClearCache();
@@ -41,8 +36,6 @@ class PersistHelperTest : public ::testing::Test {
   void TearDown() override {
     ScriptHelper::ClearCache();
     Application::SetPersistentDataPath(previous_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   fs::path Folder() const { return root_ / "ProjectSettings" / "orlix"; }
@@ -59,7 +52,8 @@ class PersistHelperTest : public ::testing::Test {
     return text.str();
   }
 
-  fs::path root_;
+  Net::Test::TempFolder folder_{"persist"};
+  const std::filesystem::path& root_ = folder_.Path();
   std::string previous_;
 };
 

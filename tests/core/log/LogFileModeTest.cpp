@@ -8,11 +8,11 @@
 
 #include "core/log/internal/LogFileMode.h"
 #include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
 #include "core/timing/ThreadManager.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using Net::Test::TempFolder;
 class LogFileModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    VentorEngine::Application::SetConfigPath(folder_.Path());
+    VentorEngine::Application::SetConfigPath(folder_.Path().string());
     ThreadManager::Stop();  // this test drives the scheduler itself
   }
   void TearDown() override {
@@ -44,7 +44,7 @@ class LogFileModeTest : public ::testing::Test {
 TEST_F(LogFileModeTest, AModeOpensADatedFileAndArmsTheMidnightEvent) {
   NDebug::WriteFileMode(WriteLogMode::All);
   EXPECT_EQ(NDebug::WriteFileMode(), WriteLogMode::All);
-  const std::string expected = folder_.Path() + "/Log/2024/01/20240105180000.txt";
+  const std::string expected = folder_.File("Log/2024/01/20240105180000.txt");
   EXPECT_EQ(LogFileMode::Instance().OpenPath(), expected);
   EXPECT_TRUE(std::filesystem::exists(expected));
 
@@ -64,8 +64,8 @@ TEST_F(LogFileModeTest, AModeOpensADatedFileAndArmsTheMidnightEvent) {
 }
 
 TEST_F(LogFileModeTest, AnExistingFileIsOpenedAtItsEnd) {
-  std::filesystem::create_directories(folder_.Path() + "/Log/2024/01");
-  const std::string path = folder_.Path() + "/Log/2024/01/20240105180000.txt";
+  std::filesystem::create_directories(folder_.File("Log/2024/01"));
+  const std::string path = folder_.File("Log/2024/01/20240105180000.txt");
   std::ofstream(path) << "earlier\n";
   NDebug::WriteFileMode(WriteLogMode::Error);
   NDebug::WriteFileMode(WriteLogMode::None);
@@ -83,13 +83,13 @@ TEST_F(LogFileModeTest, EachMidnightRunMakesTheNextFileAndReArmsForTheNextMidnig
   const std::uint64_t due = event->time;
   ThreadManager::Event().UpdateEvent(
       static_cast<std::uint32_t>(due - ThreadManager::Event().time.load()));
-  EXPECT_EQ(LogFileMode::Instance().OpenPath(), folder_.Path() + "/Log/2024/01/20240106000000.txt");
+  EXPECT_EQ(LogFileMode::Instance().OpenPath(), folder_.File("Log/2024/01/20240106000000.txt"));
   EXPECT_EQ(event->timeMax, 86400u * 1000u);  // a whole day, not the first 6 hours
   EXPECT_EQ(event->time, ThreadManager::Event().time.load() + 86400u * 1000u);
 }
 
 TEST_F(LogFileModeTest, AFileThatCannotBeMadeIsLoggedAndTheModeCanStillBeTurnedOff) {
-  std::ofstream(folder_.Path() + "/Log") << "not a folder";
+  std::ofstream(folder_.File("Log")) << "not a folder";
   LogRecorder recorder;
   NDebug::WriteFileMode(WriteLogMode::All);
   EXPECT_EQ(recorder.Lines().size(), 1u);

@@ -13,8 +13,6 @@
 #include "core/helpers/internal/ConfigReset.h"
 #include "core/log/NDebug.h"
 #include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
-#include "core/support/WaitUntil.h"
 #include "core/timing/EventManager.h"
 #include "core/timing/EventSystem.h"
 #include "core/timing/PlayerLoopRunner.h"
@@ -24,6 +22,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/ManualClock.h"
 #include "platform/runtime/NamedThread.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace Net::System {
 
@@ -53,7 +53,7 @@ bool WaitFor(Condition done) {
 class ThreadManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application::SetConfigPath(folder_.Path());
+    Application::SetConfigPath(folder_.Path().string());
     Net::Config::detail::ResetConfig();
     ThreadManager::Stop();
     ThreadManager::IsRuning(false);
@@ -68,7 +68,7 @@ class ThreadManagerTest : public ::testing::Test {
     Application::SetConfigPath("");
   }
   void WriteConfig(bool mainThreadTick) {
-    std::ofstream(folder_.Path() + "/network.config")
+    std::ofstream(folder_.File("network.config"))
         << "mainThreadTick=" << (mainThreadTick ? "True" : "False") << "\n";
   }
   static int RunnerSteps() {

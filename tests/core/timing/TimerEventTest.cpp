@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/support/LogRecorder.h"
-#include "core/support/WaitUntil.h"
+#include "support/WaitUntil.h"
 
 namespace {
 

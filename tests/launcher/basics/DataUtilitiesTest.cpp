@@ -11,6 +11,7 @@
 #include "launcher/MultiKeyDictionary.h"
 #include "launcher/ZlibHelper.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,19 +20,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lbasics-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static void Put(const std::string& path, std::string_view bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  fs::path dir_;
+  Net::Test::TempFolder folder_{"lbasics"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST(ZlibHelperTest, BytesAndStringsRoundTrip) {

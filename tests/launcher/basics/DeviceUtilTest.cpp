@@ -9,6 +9,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/SystemInfo.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -16,17 +17,8 @@ namespace fs = std::filesystem;
 
 class DeviceUtilTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = VentorEngine::Application::persistentDataPath();
-    dir_ = fs::temp_directory_path() /
-           ("device-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override {
-    VentorEngine::Application::SetPersistentDataPath(previous_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { previous_ = VentorEngine::Application::persistentDataPath(); }
+  void TearDown() override { VentorEngine::Application::SetPersistentDataPath(previous_); }
   void UseFolder(const std::string& name) {
     VentorEngine::Application::SetPersistentDataPath((dir_ / name).string());
   }
@@ -35,7 +27,8 @@ class DeviceUtilTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string previous_;
-  fs::path dir_;
+  Net::Test::TempFolder folder_{"device"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(DeviceUtilTest, IdentifierIsRandomAndKeptBesideThePreferences) {

@@ -9,6 +9,7 @@
 #include "launcher/QuenzaConstDefine.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -90,19 +91,13 @@ TEST(ParamsSettingsTest, DefaultsHoldEveryKeyTheLauncherReads) {
 
 class ParamsSettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("params-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& text) {
     const auto path = (dir_ / "ParamsSettings.json").string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  std::filesystem::path dir_;
+  Net::Test::TempFolder folder_{"params"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(ParamsSettingsFileTest, FileMembersReplaceDefaults) {

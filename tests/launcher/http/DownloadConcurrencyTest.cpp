@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "support/DownloadHarness.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
 using Main::Testing::DownloadHarness;
-using Main::Testing::PathFault;
 using Main::Testing::PatternBytes;
 using Main::Testing::ReadFile;
+using Net::Test::PathFault;
 
 // The work files are written and hashed on worker threads and the
 // preferences by their writer, while the server answers on its own: a
 // batch with resumes and a corrupted answer exercises every hand-over.
 TEST(DownloadConcurrencyTest, ABatchWithResumesAndACorruptAnswerHandsOverCleanly) {
-  Main::Testing::TempFolder folder("dl_threads");
-  Main::Testing::TestHttpServer server(folder.Path() / "www");
+  Net::Test::TempFolder folder("dl_threads");
+  Net::Test::TestHttpServer server(folder.Path() / "www");
   DownloadHarness harness(server.BaseUrl(), folder.Path() / "www", folder.Path() / "persistent");
   std::vector<std::string> names;
   std::vector<std::string> contents;

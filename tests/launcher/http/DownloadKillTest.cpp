@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "support/DownloadHarness.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 extern char** environ;
 
@@ -19,11 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Main::Testing::DownloadHarness;
-using Main::Testing::PathFault;
 using Main::Testing::PatternBytes;
 using Main::Testing::ReadFile;
-using Main::Testing::TempFolder;
-using Main::Testing::TestHttpServer;
+using Net::Test::PathFault;
+using Net::Test::TempFolder;
+using Net::Test::TestHttpServer;
 
 pid_t Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;

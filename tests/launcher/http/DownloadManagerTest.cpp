@@ -13,12 +13,12 @@
 #include "launcher/ParamsSettings.h"
 #include "launcher/internal/UrlPath.h"
 #include "launcher/support/EngineFrames.h"
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/WebRequestPump.h"
 #include "support/DownloadHarness.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ namespace fs = std::filesystem;
 using Main::MainEntry;
 using Main::Testing::DownloadHarness;
 using Main::Testing::EngineFrames;
-using Main::Testing::PathFault;
 using Main::Testing::PatternBytes;
 using Main::Testing::ReadFile;
-using Main::Testing::TempFolder;
-using Main::Testing::TestHttpServer;
+using Net::Test::PathFault;
+using Net::Test::TempFolder;
+using Net::Test::TestHttpServer;
 using VentorEngine::LogCapture;
 using VentorEngine::LogType;
 using VentorEngine::PlayerPrefs;

@@ -16,12 +16,12 @@
 #include "launcher/ParamsSettings.h"
 #include "launcher/SysDataMgr.h"
 #include "launcher/support/EngineFrames.h"
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WebRequestPump.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ using Main::ClassObjectPool;
 using Main::HttpRoutine;
 using Main::MainEntry;
 using Main::Testing::EngineFrames;
-using Main::Testing::PathFault;
-using Main::Testing::TempFolder;
-using Main::Testing::TestHttpServer;
+using Net::Test::PathFault;
+using Net::Test::TempFolder;
+using Net::Test::TestHttpServer;
 using VentorEngine::LogCapture;
 using VentorEngine::LogType;
 using VentorEngine::Time;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/support/TempFolder.h"
 #include "platform/os/Md5.h"
 #include "support/DownloadHarness.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string Md5Of(const std::string& bytes) {
 // The owner hands chunks over and polls Ready while the worker writes and
 // hashes; a reopened file's existing bytes are hashed before what follows.
 TEST(WorkFileWriterConcurrencyTest, ChunksHandedOverWhileTheWorkerWritesMakeTheWholeFile) {
-  Main::Testing::TempFolder folder("writer");
+  Net::Test::TempFolder folder("writer");
   const std::string path = (folder.Path() / "pkg.temp").string();
   const std::string content = PatternBytes(3 << 20, 11);
   const std::size_t resumeAt = 1 << 20;
@@ -54,7 +54,7 @@ TEST(WorkFileWriterConcurrencyTest, ChunksHandedOverWhileTheWorkerWritesMakeTheW
 // Buffers handed over whole are written from their offset, in order with
 // the copied chunks around them.
 TEST(WorkFileWriterConcurrencyTest, HandedOverBuffersAreWrittenFromTheirOffset) {
-  Main::Testing::TempFolder folder("writer_owned");
+  Net::Test::TempFolder folder("writer_owned");
   const std::string path = (folder.Path() / "pkg.temp").string();
   const std::string content = PatternBytes(2 << 20, 12);
   const auto bytesOf = [&](std::size_t from, std::size_t to) {

@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Main::Testing::TempFolder;
-using Main::Testing::TestHttpServer;
+using Net::Test::TempFolder;
+using Net::Test::TestHttpServer;
 
 struct ToolRun {
   int status = -1;  // the exit status, or -signal

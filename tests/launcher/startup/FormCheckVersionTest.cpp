@@ -58,10 +58,10 @@ TEST_F(FormCheckVersionTest, ShowsBatchAndPreloadProgress) {
 TEST_F(FormCheckVersionTest, PreloadCompleteEndsTheFormAndItsHandlers) {
   FormCheckVersion form;
   form.Start();
-  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionDownloadUpdate.Count(), 1u);
+  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionDownloadUpdate.Count(), 1);
   MainEntry::Data()->Dispatch(EventName::PreloadComplete);
   EXPECT_TRUE(form.destroyed());
-  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionDownloadUpdate.Count(), 0u);
+  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionDownloadUpdate.Count(), 0);
   Progress(2, 2);
   MainEntry::Data()->Dispatch(EventName::PreloadUpdate, Net::Rt::Object(0.5f));
   EXPECT_EQ(form.txtTip.text, "");
@@ -72,7 +72,7 @@ TEST_F(FormCheckVersionTest, DestroyedFormLeavesNoHandlerBehind) {
     FormCheckVersion form;
     form.Start();
   }
-  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionBeginDownload.Count(), 0u);
+  EXPECT_EQ(MainEntry::ResourceManager()->CheckVersionBeginDownload.Count(), 0);
   // A dispatch after the form went must not reach it.
   MainEntry::Data()->Dispatch(EventName::PreloadUpdate, Net::Rt::Object(0.5f));
   Progress(1, 2);

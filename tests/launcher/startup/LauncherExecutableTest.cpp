@@ -66,7 +66,7 @@ TEST(LauncherExecutableTest, ResumesTheCodePackageAfterBeingKilledMidDownload) {
   const auto code = LauncherRig::CodePackage(std::string(3 << 20, 'p'));
   rig.Publish("1.0.0", {{LauncherRig::kCode, code, true}});
   const std::string path = LauncherRig::UrlPath(LauncherRig::kCode);
-  Main::Testing::PathFault slow;
+  Net::Test::PathFault slow;
   slow.throttleBytesPerSecond = 2 << 20;
   rig.Server().SetFault(path, slow);
   auto settings = rig.Settings();

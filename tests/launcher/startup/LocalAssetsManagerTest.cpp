@@ -1,7 +1,5 @@
 #include "launcher/LocalAssetsManager.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,22 +20,14 @@ using Main::VersionDictionary;
 
 class LocalAssetsManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("local-assets-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    VentorEngine::Application::SetPersistentDataPath(root_.string());
-  }
+  void SetUp() override { VentorEngine::Application::SetPersistentDataPath(root_.string()); }
   void TearDown() override {
     // The preferences are written in the background: let them land first.
     VentorEngine::PlayerPrefs::Save();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
-  std::filesystem::path root_;
+  Net::Test::TempFolder folder_{"local-assets"};
+  const std::filesystem::path& root_ = folder_.Path();
 };
 
 std::shared_ptr<AssetBundleInfoEntity> Entry(std::string name, std::string md5, std::uint64_t size,

@@ -184,10 +184,10 @@ TEST_F(StartupTest, CorruptedCodePackageIsNeverLoaded) {
   struct Case {
     const char* what;
     PackageSpec code;
-    Main::Testing::PathFault fault;
+    Net::Test::PathFault fault;
     int expectedRequests;
   };
-  Main::Testing::PathFault flipOnTheWire;
+  Net::Test::PathFault flipOnTheWire;
   flipOnTheWire.corruptAt = 1000;
   const Case cases[] = {
       // Bytes damaged on the way: the download's own MD5 check refuses them

@@ -329,7 +329,7 @@ TEST_F(VersionCheckTest, DamagedOrMissingVersionFilesStopTheCheck) {
 
 TEST_F(VersionCheckTest, FailedBatchStopsWithoutStoringTheVersion) {
   rig.Publish("2.0", {{"game/a", a1, true}, {"game/d", d1, true}});
-  Main::Testing::PathFault down;
+  Net::Test::PathFault down;
   down.failFirst = 100;
   down.failStatus = 500;
   rig.Server().SetFault(LauncherRig::UrlPath("game/d"), down);

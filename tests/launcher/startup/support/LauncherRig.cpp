@@ -65,7 +65,7 @@ LauncherRig::LauncherRig() {
     fs::create_directories(dir);
   VentorEngine::Application::SetPersistentDataPath(persistent_.string());
   VentorEngine::Application::SetStreamingAssetsPath(streaming_.string());
-  server_ = std::make_unique<TestHttpServer>(serverRoot_);
+  server_ = std::make_unique<Net::Test::TestHttpServer>(serverRoot_);
   log_ = std::make_unique<VentorEngine::LogCapture>();
 }
 

@@ -20,8 +20,8 @@
 #include "launcher/HotfixManager.h"
 #include "launcher/MainEntryComponent.h"
 #include "launcher/ParamsSettings.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/engine/LogCapture.h"
+#include "support/TestHttpServer.h"
 
 namespace Main::Testing {
 
@@ -45,7 +45,7 @@ class LauncherRig {
   LauncherRig(const LauncherRig&) = delete;
   LauncherRig& operator=(const LauncherRig&) = delete;
 
-  TestHttpServer& Server() { return *server_; }
+  Net::Test::TestHttpServer& Server() { return *server_; }
   VentorEngine::LogCapture& Log() { return *log_; }
   const std::filesystem::path& Persistent() const { return persistent_; }
   const std::filesystem::path& Streaming() const { return streaming_; }
@@ -115,7 +115,7 @@ class LauncherRig {
   void BeginRun();
 
   std::filesystem::path root_, serverRoot_, persistent_, streaming_;
-  std::unique_ptr<TestHttpServer> server_;
+  std::unique_ptr<Net::Test::TestHttpServer> server_;
   std::unique_ptr<VentorEngine::LogCapture> log_;
   std::unique_ptr<MainEntryComponent> component_;
 };

@@ -1,7 +1,5 @@
 #include "platform/engine/AssetBundle.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include "platform/engine/AssetBundleBuilder.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -37,21 +36,6 @@ std::size_t DataStart() {
     at += 2 + n.size() + 8 + 32;
   return at;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("bundle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
 
 TEST(AssetBundleTest, RoundTripKeepsNamesOrderAndBytes) {
   auto bundle = AssetBundle::Parse(SamplePackage());
@@ -175,7 +159,7 @@ TEST(AssetBundleTest, LimitsBoundCountAndSize) {
 }
 
 TEST(AssetBundleTest, LoadFromFileGivesNullAndLogsOnFailure) {
-  TempDir dir;
+  Net::Test::TempFolder dir("bundle-test");
   VentorEngine::LogCapture log;
   AssetBundleBuilder().Add("a.bytes", std::string_view("abc")).WriteToFile(dir.File("ok.pkg"));
   auto bundle = AssetBundle::LoadFromFile(dir.File("ok.pkg"));
@@ -212,7 +196,7 @@ TEST(AssetBundleBuilderTest, RefusesNamesThePackageCannotHold) {
 }
 
 TEST(AssetBundleBuilderTest, AssetsFromFilesAreCopiedInPiecesAndMustNotChange) {
-  TempDir dir;
+  Net::Test::TempFolder dir("bundle-test");
   // Larger than the copy's piece, not a multiple of it.
   std::string big(3 * (1 << 20) + 7, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 977);

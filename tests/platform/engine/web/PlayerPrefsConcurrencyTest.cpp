@@ -9,8 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "launcher/support/TempFolder.h"
 #include "platform/engine/Application.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using VentorEngine::Application;
 using VentorEngine::PlayerPrefs;
 
 TEST(PlayerPrefsConcurrencyTest, ThreadsChangingKeysWhileTheWriterRunsLoseNothing) {
-  Main::Testing::TempFolder folder("prefs_threads");
+  Net::Test::TempFolder folder("prefs_threads");
   const std::string previous = Application::persistentDataPath();
   Application::SetPersistentDataPath(folder.Path().string());
   constexpr int kThreads = 4, kKeys = 50;

@@ -5,12 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "launcher/support/TempFolder.h"
 #include "platform/engine/Application.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class PlayerPrefsTest : public ::testing::Test {
     Application::SetPersistentDataPath(dir_.string());
   }
   void TearDown() override { Application::SetPersistentDataPath(previous_); }
-  Main::Testing::TempFolder root_{"prefs"};
+  Net::Test::TempFolder root_{"prefs"};
   fs::path dir_ = root_.Path() / "persistent";
   std::string previous_;
 };
@@ -47,7 +48,8 @@ TEST_F(PlayerPrefsTest, SaveLeavesTheValuesInTheFileAsJson) {
   auto doc = nlohmann::json::parse(std::ifstream(PlayerPrefs::FilePath()));
   EXPECT_EQ(doc["game/a.assetbundle"], "ABCDEF");
   EXPECT_EQ(doc["ResourceVersion"], "1.0.3");
-  EXPECT_FALSE(fs::exists(PlayerPrefs::FilePath() + ".tmp"));
+  // Nothing but the store is left in the folder (no temporary file).
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   EXPECT_TRUE(PlayerPrefs::HasKey("ResourceVersion"));
 
   PlayerPrefs::DeleteKey("game/a.assetbundle");

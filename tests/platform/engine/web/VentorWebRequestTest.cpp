@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/WebRequestPump.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
-using Main::Testing::PathFault;
-using Main::Testing::TestHttpServer;
+using Net::Test::PathFault;
+using Net::Test::TestHttpServer;
 using VentorEngine::VentorWebRequest;
 using Result = VentorEngine::VentorWebRequest::Result;
 
@@ -34,7 +34,7 @@ class VentorWebRequestTest : public ::testing::Test {
     return request.isDone();
   }
 
-  Main::Testing::TempFolder root_{"web"};
+  Net::Test::TempFolder root_{"web"};
   std::unique_ptr<TestHttpServer> server_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/os/AtomicFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -10,16 +9,15 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "support/TempFolder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // A reader racing a writer sees one whole version or the other, never a mix
 // or a truncated file.
 TEST(AtomicFileConcurrencyTest, ReadersNeverSeeAPartialFile) {
-  const fs::path dir = fs::temp_directory_path() / ("atomic-race-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string path = (dir / "f").string();
+  const Net::Test::TempFolder dir("atomic-race");
+  const std::string path = dir.File("f");
   const std::string a(4000, 'a'), b(9000, 'b');
   Net::Os::AtomicFile::Write(path, std::string_view(a));
   std::atomic<bool> done{false};
@@ -35,7 +33,6 @@ TEST(AtomicFileConcurrencyTest, ReadersNeverSeeAPartialFile) {
   done = true;
   reader.join();
   EXPECT_EQ(torn.load(), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/os/SecureRandom.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ using Net::Os::AtomicFile;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("atomic-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,7 +27,8 @@ class AtomicFileTest : public ::testing::Test {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
-  fs::path dir_;
+  Net::Test::TempFolder folder_{"atomic"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesLeavingNoTemporary) {

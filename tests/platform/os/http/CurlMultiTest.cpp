@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "launcher/support/TempFolder.h"
-#include "launcher/support/TestHttpServer.h"
 #include "platform/os/CurlTransfer.h"
 #include "platform/runtime/Exceptions.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
-using Main::Testing::PathFault;
-using Main::Testing::TestHttpServer;
 using Net::Os::CurlMulti;
 using Net::Os::CurlTransfer;
+using Net::Test::PathFault;
+using Net::Test::TestHttpServer;
 
 std::string Pattern(std::size_t n) {
   std::string s(n, '\0');
@@ -45,7 +45,7 @@ class CurlMultiTest : public ::testing::Test {
     return allDone();
   }
 
-  Main::Testing::TempFolder root_{"curl"};
+  Net::Test::TempFolder root_{"curl"};
   std::unique_ptr<TestHttpServer> server_;
 };
 
@@ -118,6 +118,9 @@ TEST_F(CurlMultiTest, FailuresCarryCurlCodeAndText) {
   EXPECT_NE(refused.CurlCode(), 0);
   EXPECT_EQ(refused.StatusCode(), 0);
   EXPECT_FALSE(refused.ErrorText().empty());
+  EXPECT_EQ(cut.Error(), Net::Os::TransferError::Connection);
+  EXPECT_EQ(missing.Error(), Net::Os::TransferError::None);
+  EXPECT_EQ(refused.Error(), Net::Os::TransferError::Connection);
 }
 
 TEST_F(CurlMultiTest, TimeoutAndLowSpeedLimitEndAStalledTransfer) {

@@ -1,4 +1,5 @@
-// An HTTP resource server for the launcher's tests, run inside the test
+// An HTTP resource server for tests (the launcher's downloads, the
+// engine's web requests, libcurl transfers), run inside the test
 // process on 127.0.0.1 with an ephemeral port (cpp-httplib underneath).
 //
 // It serves the files under a root folder by GET (and HEAD), with single
@@ -38,7 +39,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace Main::Testing {
+namespace Net::Test {
 
 // Faults of one path. Counts are per path and start at the SetFault call.
 struct PathFault {
@@ -163,4 +164,4 @@ class TestHttpServer {
   int peak_ = 0;
 };
 
-}  // namespace Main::Testing
+}  // namespace Net::Test

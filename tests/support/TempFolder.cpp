@@ -1,28 +1,30 @@
-#include "launcher/support/TempFolder.h"
+#include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
-namespace Main::Testing {
+namespace Net::Test {
 
 TempFolder::TempFolder(std::string_view tag) {
-  std::string name(tag);
-  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-    name += std::string("_") + info->test_suite_name() + "_" + info->name();
-  name += "_" + std::to_string(::getpid());
-  path_ = std::filesystem::temp_directory_path() / name;
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-  std::filesystem::create_directories(path_);
+  const std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
+  path_ = buffer.data();
 }
 
 TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::File(std::string_view name) const {
+  return (path_ / std::filesystem::path(name)).string();
 }
 
 std::filesystem::path TempFolder::Write(std::string_view name, std::string_view content) const {
@@ -41,4 +43,4 @@ std::string TempFolder::Read(std::string_view name) const {
   return text.str();
 }
 
-}  // namespace Main::Testing
+}  // namespace Net::Test

@@ -1,4 +1,4 @@
-#include "launcher/support/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "platform/os/ExclusivePort.h"
 
 #include <httplib.h>
@@ -16,7 +16,7 @@
 // it are not ours to find. (Only binaries with this server are affected.)
 extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
 
-namespace Main::Testing {
+namespace Net::Test {
 namespace {
 
 bool SameAscii(std::string_view a, std::string_view b) {
@@ -411,4 +411,4 @@ void TestHttpServer::ServeFile(const httplib::Request& req, httplib::Response& r
       [active](bool) { active->Done(); });
 }
 
-}  // namespace Main::Testing
+}  // namespace Net::Test

@@ -1,4 +1,4 @@
-#include "launcher/AtomicEvent.h"
+#include "platform/runtime/Event.h"
 
 #include <atomic>
 #include <thread>
@@ -8,13 +8,13 @@
 
 namespace {
 
-TEST(AtomicEventConcurrencyTest, SubscriptionFromManyThreadsLosesNothing) {
-  Main::AtomicEvent<int> event;
+TEST(EventConcurrencyTest, SubscriptionFromManyThreadsLosesNothing) {
+  Net::Rt::Event<int> event;
   constexpr int kThreads = 8;
   constexpr int kPerThread = 200;
   std::atomic<long> sum{0};
   std::vector<std::thread> threads;
-  std::vector<std::vector<Main::AtomicEvent<int>::Token>> tokens(kThreads);
+  std::vector<std::vector<Net::Rt::Event<int>::Token>> tokens(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i)
@@ -29,7 +29,7 @@ TEST(AtomicEventConcurrencyTest, SubscriptionFromManyThreadsLosesNothing) {
   });
   for (auto& th : threads) th.join();
   invoker.join();
-  EXPECT_EQ(event.Count(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+  EXPECT_EQ(event.Count(), kThreads * kPerThread / 2);
   event.Invoke(1);
   EXPECT_EQ(sum.load(), kThreads * kPerThread / 2);
 }
