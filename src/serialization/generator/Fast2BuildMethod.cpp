@@ -174,8 +174,9 @@ enum Piece : std::size_t {
 
 // How one member is written and read.
 struct MemberSource {
-  std::string value;  // reads the member of `value`
-  std::string store;  // stores `item` into it
+  std::string value;     // reads the member of `value`
+  std::string fallback;  // reads the member of `defaults`
+  std::string store;     // stores `item` into it
   Piece write = kWriteStream;
   Piece read = kReadStream;
   std::string condition;
@@ -186,28 +187,27 @@ struct MemberSource {
 
 MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
   MemberSource s;
-  const std::string value = "value." + m.Name + (m.IsProperty ? "()" : "");
+  const std::string access = m.Name + (m.IsProperty ? "()" : "");
+  const std::string value = "value." + access;
+  // What a default-constructed value holds there: the reader starts from it,
+  // so a member equal to it may be left out and any other must be written.
+  const std::string fallback = "defaults." + access;
   s.value = value;
+  s.fallback = fallback;
   s.store = m.IsProperty ? "value." + m.Name + "(std::move(item));"
                          : "Net::Serialize::Fast2Access::Assign(" + value + ", std::move(item));";
   const std::string notNull = "!Net::Serialize::Fast2Access::IsNull(" + value + ")";
   const std::string code(Rt::TypeCodeName(m.TypeCode));
-  if (m.TypeCode == Rt::TypeCode::Boolean) {
-    s.condition = value;
-    s.readType = "Read" + code;
-  } else if (m.TypeCode == Rt::TypeCode::DateTime) {
-    s.condition = value + ".Ticks != 0";
-    s.readType = "Read" + code;
-  } else if (m.TypeCode == Rt::TypeCode::String) {
-    s.condition = "!" + value + ".empty()";
+  if (m.TypeCode == Rt::TypeCode::DateTime) {
+    s.condition = value + ".Ticks != " + fallback + ".Ticks";
     s.readType = "Read" + code;
   } else if (m.IsPrimitive && m.IsEnum) {
-    const std::string name = Names::SourceName(m.Type);
-    s.condition = value + " != " + name + "()";
-    s.readType = "ReadEnum<" + name + ">";
+    s.condition = value + " != " + fallback;
+    s.readType = "ReadEnum<" + Names::SourceName(m.Type) + ">";
   } else if (m.IsPrimitive) {
-    s.condition =
-        value + (m.TypeCode == Rt::TypeCode::Decimal ? " != Net::Rt::Decimal()" : " != 0");
+    // Booleans, numbers, decimals and strings: for a zero default this is
+    // exactly "true", "not 0" and "not empty".
+    s.condition = value + " != " + fallback;
     s.readType = "Read" + code;
   } else if (m.IsArray || (m.IsGenericType && m.ItemType1 == nullptr)) {
     s.condition = notNull;
@@ -392,6 +392,7 @@ std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool
                                   {"{KEYTYPE}", s.map.keyType},
                                   {"{VALUETYPE}", s.map.valueType},
                                   {"{VALUE}", s.value},
+                                  {"{DEFAULT}", s.fallback},
                                   {"{STORE}", s.store}});
   };
 

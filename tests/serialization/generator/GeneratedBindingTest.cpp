@@ -17,6 +17,7 @@
 #include "game/GameHeroBind.h"
 #include "game/GameMixedBind.h"
 #include "game/GameStatsBind.h"
+#include "game/GameTunedBind.h"
 #include "game/GameWideBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -164,6 +165,45 @@ TEST(GeneratedBindingTest, StructureMembersArePresentWhenAnyFieldIs) {
       EXPECT_EQ(back.position.z, c.position.z);
     }
   }
+}
+
+// The reader starts from a default-constructed value, so a member is left
+// out exactly when it equals that value's member, whatever the initialiser.
+TEST(GeneratedBindingTest, MembersWithNonZeroInitialisersRoundTrip) {
+  const Game::Tuned defaults;
+  EXPECT_EQ(Written<Binding::GameTunedBind>(defaults), Bytes{0}) << "defaults are left out";
+
+  Game::Tuned zeroed;
+  zeroed.hp = 0;
+  zeroed.visible = false;
+  zeroed.speed = 0;
+  zeroed.title.clear();
+  zeroed.kind = Game::Kind::None;
+  zeroed.born = Net::Rt::DateTime();
+  zeroed.scale = Net::Vector3(0, 0, 0);
+  const Bytes bytes = Written<Binding::GameTunedBind>(zeroed);
+  EXPECT_EQ(bytes[0], 0x7F) << "every member but `plain` differs from its default";
+  const Game::Tuned back = ReadBack<Binding::GameTunedBind>(bytes);
+  EXPECT_EQ(back.hp, 0);
+  EXPECT_FALSE(back.visible);
+  EXPECT_EQ(back.speed, 0);
+  EXPECT_TRUE(back.title.empty());
+  EXPECT_EQ(back.kind, Game::Kind::None);
+  EXPECT_EQ(back.born.Ticks, 0);
+  EXPECT_EQ(back.scale.x, 0);
+  EXPECT_EQ(back.scale.z, 0);
+  EXPECT_EQ(back.plain, 0);
+
+  Game::Tuned changed;
+  changed.hp = 7;
+  changed.plain = 3;
+  const Game::Tuned again =
+      ReadBack<Binding::GameTunedBind>(Written<Binding::GameTunedBind>(changed));
+  EXPECT_EQ(again.hp, 7);
+  EXPECT_EQ(again.plain, 3);
+  EXPECT_TRUE(again.visible);
+  EXPECT_EQ(again.title, "hero");
+  EXPECT_EQ(again.scale.y, 1);
 }
 
 TEST(GeneratedBindingTest, MaskSizeFollowsTheNumberOfMembers) {
@@ -316,6 +356,9 @@ TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
       {TypeOf<std::vector<Game::Mixed>>(), "Binding.GameMixedArrayBind"},
       {TypeOf<Net::Rt::List<Game::Mixed>>(), "Binding.GameMixedGenericBind"},
       {TypeOf<Counts>(), "Dictionary_SystemString_SystemInt32_Bind"},
+      {TypeOf<Game::Tuned>(), "Binding.GameTunedBind"},
+      {TypeOf<std::vector<Game::Tuned>>(), "Binding.GameTunedArrayBind"},
+      {TypeOf<Net::Rt::List<Game::Tuned>>(), "Binding.GameTunedGenericBind"},
   };
   ASSERT_EQ(provider.BindTypes().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -13,7 +13,8 @@
 // Placeholders: {TYPENAME} the identifier, {TYPE} the C++ source name,
 // {SIZE} the mask bytes, {INCLUDES} the headers the members need; per member
 // {BITPOS} its mask byte, {FIELDINDEX} its bit number (1 to 8), {FIELDNAME}
-// its name, {VALUE} the expression that reads it, {STORE} the statement that
+// its name, {VALUE} the expression that reads it, {DEFAULT} the one that
+// reads it from the default value, {STORE} the statement that
 // stores `item` into it, {Condition}, {READTYPE}, {BINDTYPE}, {MAPBIND},
 // {KEYTYPE} and {VALUETYPE}.
 #pragma once
@@ -60,6 +61,8 @@ struct {TYPENAME}Bind : public Net::Serialize::ISerialize<{TYPE}> {
   void Write([[maybe_unused]] const {TYPE}& value,
              Net::System::Segment& stream) const override {
     const Net::Serialize::BindReadGuard depth;
+    // Read starts from a default value: members equal to it are left out.
+    [[maybe_unused]] static const {TYPE} defaults = {TYPE}();
     std::array<std::uint8_t, {SIZE}> bits{};
     const std::int32_t pos = stream.Position;
     stream.Write(bits.data(), {SIZE});
@@ -111,7 +114,7 @@ struct {TYPENAME}Bind : public Net::Serialize::ISerialize<{TYPE}> {
 };
 
 }  // namespace Binding
-{Split}    if (Net::Serialize::Fast2Access::WriteStruct({BINDTYPE}(), {VALUE}, stream)) {  // {FIELDNAME}
+{Split}    if (Net::Serialize::Fast2Access::WriteStruct({BINDTYPE}(), {VALUE}, {DEFAULT}, stream)) {  // {FIELDNAME}
       Net::Serialize::NetConvertBase::SetBit(bits[{BITPOS}], {FIELDINDEX}, true);
     }
 )";
