@@ -75,6 +75,13 @@ struct Fast2Access {
     stream.Position = start;
     return false;
   }
+  // A structure held through a shared pointer: absent when null.
+  template <typename Bind, typename S>
+  static bool WriteStruct(const Bind& bind, const std::shared_ptr<S>& value,
+                          const std::shared_ptr<S>& fallback, System::Segment& stream) {
+    if (value == nullptr) return false;
+    return WriteStruct(bind, *value, fallback != nullptr ? *fallback : S(), stream);
+  }
 
  private:
   // Whether fallback's record is the `length` bytes at start.

@@ -9,7 +9,8 @@
 // binding file per map member; then the provider BindingType.h lists them
 // all, in the order given, unless --no-provider. The switches apply to
 // every type. Exit status: 0 done, 1 a file could not be written, 2 bad
-// arguments or an unknown type.
+// arguments, an unknown type or a member that cannot be bound (each listed
+// on standard error, nothing written).
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -121,6 +122,16 @@ int main(int argc, char** argv) {
     for (const Type* type : found) add(type);
   }
   if (types.empty()) return Fail(std::string("no types to generate\n") + kUsage, 2);
+
+  // Everything is checked before anything is written: a game's build stops
+  // here, with the member and the reason, not in the generated sources.
+  const std::vector<std::string> problems = Fast2BuildMethod::Check(
+      types, options.fields, options.properties, options.ignores, options.out);
+  if (!problems.empty()) {
+    for (const auto& problem : problems) std::fprintf(stderr, "bindgen: %s\n", problem.c_str());
+    return Fail(
+        "nothing written: " + std::to_string(problems.size()) + " member(s) cannot be bound", 2);
+  }
 
   try {
     std::filesystem::create_directories(options.out);

@@ -1,7 +1,9 @@
 #include "serialization/generator/Fast2BuildMethod.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -80,6 +82,160 @@ std::string IncludeOf(const Rt::Type* type) {
   const Rt::Object* header = mark ? mark->Value(0) : nullptr;
   return header && header->Is<std::string>() ? header->As<std::string>() : std::string();
 }
+
+std::string FilePath(std::string_view savePath, std::string_view name) {
+  return std::string(savePath) + "//" + std::string(name) +
+         std::string(Fast2BuildMethod::FileExtension);
+}
+
+// ---- what the generator can bind -----------------------------------------------
+
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// A header as an #include names it: a plain relative path of letters,
+// digits, "_", "-", "." and "/", with no ".." part and no empty part.
+bool IsPlainHeader(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+           c == '/';
+  });
+  if (!plain) return false;
+  for (const std::string& part : Split(path, "/"))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+// Why the type's own "Include" mark is unusable; empty when it is fine.
+std::string IncludeProblem(const Rt::Type* type) {
+  const Rt::Mark* mark = type->FindMark(Fast2BuildMethod::IncludeMark);
+  if (mark == nullptr)
+    return "has no \"Include\" mark naming its header (b.TypeMark(\"Include\", "
+           "{Net::Rt::Object(\"game/Type.h\")}))";
+  const Rt::Object* header = mark->Value(0);
+  if (header == nullptr || !header->Is<std::string>())
+    return "its \"Include\" mark holds no header name";
+  if (!IsPlainHeader(header->As<std::string>()))
+    return "its \"Include\" mark is not a plain relative header path (letters, digits, _ - . "
+           "and /, no \"..\")";
+  return {};
+}
+
+class Checker {
+ public:
+  Checker(const std::vector<const Rt::Type*>& requested, std::string_view savePath)
+      : requested_(requested), savePath_(savePath) {}
+
+  // Every problem of the type, one line each: "Type: reason" or
+  // "Type.member: reason".
+  void CheckType(const Rt::Type* type, bool serField, bool serProperty,
+                 const std::vector<std::string>& ignores, std::vector<std::string>& problems) {
+    const std::string& name = type->FullName();
+    if (!IsIdentifier(Names::Identifier(type)))
+      problems.push_back(name + ": the name does not make a C++ identifier (letters, digits, _)");
+    if (!IsFrameworkBound(type))
+      if (std::string why = IncludeProblem(type); !why.empty())
+        problems.push_back(name + ": " + why);
+    for (const Fast2BuildMethod::Member& m :
+         Fast2BuildMethod::GetMembers(type, serField, serProperty, ignores)) {
+      const std::string where = name + "." + m.Name;
+      if (!IsIdentifier(m.Name)) {
+        problems.push_back(where + ": the member name is not a C++ identifier");
+        continue;
+      }
+      if (std::string why = Member(m.Type); !why.empty()) problems.push_back(where + ": " + why);
+    }
+  }
+
+ private:
+  // Why a member of type t cannot be bound; empty when it can.
+  std::string Member(const Rt::Type* t) const {
+    switch (t->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Enum:
+        return Enum(t);
+      case Rt::TypeKind::Array:
+      case Rt::TypeKind::List:
+        return Element(t->IsArray() ? t->ElementType() : t->GenericArguments()[0]);
+      case Rt::TypeKind::Map:
+        return Map(t);
+      case Rt::TypeKind::Set:
+      case Rt::TypeKind::Collection:
+        return t->FullName() + " is a set or collection, which has no binding (use a List)";
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(t);
+      default:
+        return t->FullName() + " has no binding";
+    }
+  }
+
+  std::string Enum(const Rt::Type* t) const {
+    if (std::string why = IncludeProblem(t); !why.empty())
+      return "enumeration " + t->FullName() + " " + why;
+    return {};
+  }
+
+  std::string Element(const Rt::Type* e) const {
+    switch (e->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(e);
+      case Rt::TypeKind::Enum:
+        return "an array or list of an enumeration has no binding (hold the numbers, or wrap "
+               "the value in a structure)";
+      default:
+        return "an array or list of " + e->FullName() +
+               " has no binding (arrays and lists hold base kinds or records)";
+    }
+  }
+
+  std::string Map(const Rt::Type* t) const {
+    if (t->GenericTypeDefinition() == nullptr ||
+        t->GenericTypeDefinition()->FullName() != kMyDictionary)
+      return t->FullName() + " has no binding (maps are Net::System::MyDictionary)";
+    const Rt::Type* key = t->GenericArguments()[0];
+    const Rt::Type* value = t->GenericArguments()[1];
+    if (key->Kind() != Rt::TypeKind::Base)
+      return "a map key must be a base kind, not " + key->FullName();
+    switch (value->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(value);
+      case Rt::TypeKind::Array:
+      case Rt::TypeKind::List:
+        return Element(value->IsArray() ? value->ElementType() : value->GenericArguments()[0]);
+      default:
+        return "a map value of " + value->FullName() + " has no binding";
+    }
+  }
+
+  std::string Record(const Rt::Type* r) const {
+    if (r->FullName() == "System.Object") return "System.Object (any value) has no binding";
+    if (r->FullName() == "System.TimeSpan") return "System.TimeSpan has no binding";
+    if (IsFrameworkBound(r)) return {};
+    if (std::find(requested_.begin(), requested_.end(), r) != requested_.end()) return {};
+    // Generated by an earlier run into the same folder.
+    if (!savePath_.empty() &&
+        std::filesystem::exists(FilePath(savePath_, Names::Identifier(r) + "Bind")))
+      return {};
+    return r->FullName() +
+           " has no binding: name it in the same run so that its binding is generated";
+  }
+
+  const std::vector<const Rt::Type*>& requested_;
+  std::string_view savePath_;
+};
 
 // Headers in order of first need, each once.
 class Includes {
@@ -234,11 +390,6 @@ MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
   return s;
 }
 
-std::string FilePath(std::string_view savePath, std::string_view name) {
-  return std::string(savePath) + "//" + std::string(name) +
-         std::string(Fast2BuildMethod::FileExtension);
-}
-
 void WriteText(const std::string& path, const std::string& text, bool append) {
   std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   if (!out) throw Rt::IOException("Could not open the file '" + path + "'.");
@@ -351,6 +502,19 @@ std::vector<Fast2BuildMethod::Member> Fast2BuildMethod::GetMembers(
     for (const Rt::Member& m : type->Members())
       if (m.IsProperty() && m.CanRead() && m.CanWrite() && taken(m)) add(m);
   return members;
+}
+
+std::vector<std::string> Fast2BuildMethod::Check(const std::vector<const Rt::Type*>& types,
+                                                 bool serField, bool serProperty,
+                                                 const std::vector<std::string>& ignores,
+                                                 std::string_view savePath) {
+  std::vector<std::string> problems;
+  Checker checker(types, savePath);
+  for (const Rt::Type* type : types) {
+    if (type == nullptr) throw Rt::ArgumentNullException("types");
+    checker.CheckType(type, serField, serProperty, ignores, problems);
+  }
+  return problems;
 }
 
 std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool serProperty,

@@ -76,6 +76,25 @@ class Fast2BuildMethod {
   static std::vector<Member> GetMembers(const Rt::Type* type, bool serField, bool serProperty,
                                         const std::vector<std::string>& ignores);
 
+  // What the generator cannot bind in the types, one line per problem
+  // ("Game.Hero.pet: reason" or "Game.Hero: reason"); empty when every
+  // member of every type can be bound. Checked: type and member names are
+  // C++ identifiers; a type (other than the framework's) and each
+  // enumeration it uses carry an "Include" mark naming a plain relative
+  // header (no quotes, spaces, ";", ".." or absolute path); member kinds:
+  // base kinds, enumerations, structures and classes that are the
+  // framework's or among types, arrays and lists of base kinds or such
+  // records, MyDictionary maps with base keys and such values. Refused:
+  // sets and other collections (HashSetSafe), arrays or lists of
+  // enumerations or of arrays, lists and maps, System.Object,
+  // System.TimeSpan, records not among types (nor generated into savePath
+  // before, when given). Not seen by descriptors (the
+  // C++ compiler reports it): a descriptor name that is not the C++
+  // member's name, a property without the accessor pair Name() / Name(v).
+  static std::vector<std::string> Check(const std::vector<const Rt::Type*>& types, bool serField,
+                                        bool serProperty, const std::vector<std::string>& ignores,
+                                        std::string_view savePath = {});
+
   // The source of N`Bind`. Writes one map binding file per map member into
   // savePath (none when savePath is empty) and adds each map member's type to
   // types when given.

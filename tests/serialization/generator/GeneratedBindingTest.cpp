@@ -15,6 +15,7 @@
 #include "game/BindingType.h"
 #include "game/GameEmptyBind.h"
 #include "game/GameHeroBind.h"
+#include "game/GameHolderBind.h"
 #include "game/GameMixedBind.h"
 #include "game/GameStatsBind.h"
 #include "game/GameTunedBind.h"
@@ -204,6 +205,24 @@ TEST(GeneratedBindingTest, MembersWithNonZeroInitialisersRoundTrip) {
   EXPECT_TRUE(again.visible);
   EXPECT_EQ(again.title, "hero");
   EXPECT_EQ(again.scale.y, 1);
+}
+
+// A structure held through a shared pointer: absent when null, else
+// present when one of its fields is, as one held by value.
+TEST(GeneratedBindingTest, SharedStructuresRoundTrip) {
+  Game::Holder holder;
+  EXPECT_EQ(Written<Binding::GameHolderBind>(holder), Bytes{0});
+  holder.at = std::make_shared<Net::Vector3>(0, 0, 0);
+  EXPECT_EQ(Written<Binding::GameHolderBind>(holder), Bytes{0}) << "a zero structure is absent";
+  holder.at->y = 2;
+  holder.wide = std::make_shared<Game::Wide>();
+  holder.wide->a8 = 7;
+  const Game::Holder back =
+      ReadBack<Binding::GameHolderBind>(Written<Binding::GameHolderBind>(holder));
+  ASSERT_NE(back.at, nullptr);
+  EXPECT_EQ(back.at->y, 2);
+  ASSERT_NE(back.wide, nullptr);
+  EXPECT_EQ(back.wide->a8, 7);
 }
 
 TEST(GeneratedBindingTest, MaskSizeFollowsTheNumberOfMembers) {
