@@ -1,13 +1,15 @@
 // bindgen: writes the binding sources of described types into a folder.
 //
 //   bindgen --out <folder> [--no-fields] [--no-properties] [--ignore <member>]...
-//           [--namespace <ns>]... [--no-provider] [<type full name>]...
+//           [--namespace <ns>]... [--no-provider] [--provider-name <Ns::Class>]
+//           [<type full name>]...
 //
 // Each named type (and, with --namespace, every described structure or class
 // of that namespace or below it, in order of full name) gets its file
 // N`Bind.h` with N`Bind`, N`ArrayBind` and N`GenericBind`, plus one map
 // binding file per map member; then the provider BindingType.h lists them
-// all, in the order given, unless --no-provider. The switches apply to
+// all, in the order given, as class Binding::GeneratedBindingType (or the
+// --provider-name), unless --no-provider. The switches apply to
 // every type. Exit status: 0 done, 1 a file could not be written, 2 bad
 // arguments, an unknown type or a member that cannot be bound (each listed
 // on standard error, nothing written).
@@ -32,13 +34,15 @@ using Net::Serialize::Fast2BuildMethod;
 
 constexpr const char* kUsage =
     "usage: bindgen --out <folder> [--no-fields] [--no-properties] [--ignore <member>]...\n"
-    "               [--namespace <ns>]... [--no-provider] [<type full name>]...\n";
+    "               [--namespace <ns>]... [--no-provider] [--provider-name <Ns::Class>]\n"
+    "               [<type full name>]...\n";
 
 struct Options {
   std::string out;
   bool fields = true;
   bool properties = true;
   bool provider = true;
+  std::string providerName{Fast2BuildMethod::DefaultProviderName};
   std::vector<std::string> ignores;
   std::vector<std::string> namespaces;
   std::vector<std::string> names;
@@ -87,6 +91,12 @@ int main(int argc, char** argv) {
       options.properties = false;
     } else if (arg == "--no-provider") {
       options.provider = false;
+    } else if (arg == "--provider-name") {
+      if (!value(options.providerName)) return Fail("--provider-name needs Namespace::Class", 2);
+      if (!Fast2BuildMethod::IsProviderName(options.providerName))
+        return Fail("--provider-name: not Namespace::Class of C++ identifiers (nor BindingType): " +
+                        options.providerName,
+                    2);
     } else if (arg == "--ignore") {
       if (!value(text)) return Fail("--ignore needs a member name", 2);
       options.ignores.push_back(text);
@@ -143,7 +153,8 @@ int main(int argc, char** argv) {
       Fast2BuildMethod::BuildArray(type, options.out);
       Fast2BuildMethod::BuildGeneric(type, options.out);
     }
-    if (options.provider) Fast2BuildMethod::BuildBindingType(set, options.out);
+    if (options.provider)
+      Fast2BuildMethod::BuildBindingType(set, options.out, options.providerName);
   } catch (const std::exception& e) {
     return Fail(Net::Rt::Describe(e), 1);
   }

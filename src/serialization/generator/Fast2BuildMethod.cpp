@@ -417,17 +417,26 @@ std::string ProviderLines(const Rt::Type* type, Includes& includes) {
   includes.Add(BindHeader(type));
   const std::string source = Names::SourceName(type);
   const std::string n = Names::Identifier(type);
-  line(source, n + "Bind", "Binding." + n + "Bind");
-  line("std::vector<" + source + ">", n + "ArrayBind", "Binding." + n + "ArrayBind");
-  line("Net::Rt::List<" + source + ">", n + "GenericBind", "Binding." + n + "GenericBind");
+  // Qualified: the provider's namespace may be the game's own.
+  line(source, "Binding::" + n + "Bind", "Binding." + n + "Bind");
+  line("std::vector<" + source + ">", "Binding::" + n + "ArrayBind", "Binding." + n + "ArrayBind");
+  line("Net::Rt::List<" + source + ">", "Binding::" + n + "GenericBind",
+       "Binding." + n + "GenericBind");
   return lines;
 }
 
 // A provider whose constructor runs `body` (statements adding to `list`).
+// The provider is the class `name` ("Ns::Class", at least one namespace).
 std::string ProviderSource(const std::string& head, const std::string& body,
-                           std::int32_t sortingOrder) {
-  return Filled(detail::kFast2ProviderHead, {{"{INCLUDES}", head}}) + body +
-         Filled(detail::kFast2ProviderTail, {{"{SORTINGORDER}", std::to_string(sortingOrder)}});
+                           std::int32_t sortingOrder, std::string_view name) {
+  const std::size_t cut = name.rfind("::");
+  const std::string ns(name.substr(0, cut));
+  const std::string cls(name.substr(cut + 2));
+  return Filled(detail::kFast2ProviderHead,
+                {{"{INCLUDES}", head}, {"{NAMESPACE}", ns}, {"{CLASS}", cls}}) +
+         body +
+         Filled(detail::kFast2ProviderTail,
+                {{"{SORTINGORDER}", std::to_string(sortingOrder)}, {"{NAMESPACE}", ns}});
 }
 
 // DynamicBuild's units: each type's unit adds its pairs through a function
@@ -632,11 +641,27 @@ std::string Fast2BuildMethod::GetDictionaryBindTypeName(const Rt::Type* mapType)
   return MapNamesOf(mapType).bindName;
 }
 
-void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath) {
+bool Fast2BuildMethod::IsProviderName(std::string_view name) {
+  const std::vector<std::string> parts = Split(name, "::");
+  if (parts.size() < 2) return false;
+  return std::all_of(parts.begin(), parts.end(),
+                     [](const std::string& part) { return IsIdentifier(part); }) &&
+         parts.back() != "BindingType";
+}
+
+void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath,
+                                        std::string_view providerName) {
+  if (!IsProviderName(providerName))
+    throw Rt::ArgumentException(
+        "not a provider name of the form Namespace::Class (and not "
+        "BindingType, the framework's): " +
+            std::string(providerName),
+        "providerName");
   Includes includes;
   std::string body;
   for (const Rt::Type* type : ArrayExtend::ToArray(types)) body += ProviderLines(type, includes);
-  WriteText(FilePath(savePath, "BindingType"), ProviderSource(includes.Text(), body, 1), false);
+  WriteText(FilePath(savePath, "BindingType"),
+            ProviderSource(includes.Text(), body, 1, providerName), false);
 }
 
 const std::array<std::string_view, 9>& Fast2BuildMethod::CompilerOptions() {
@@ -677,8 +702,9 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   // Applied after every other provider, so the types follow everything the
   // rebuild registers, as explicit registrations after it would.
   declarations = "namespace Binding {\n" + declarations + "}  // namespace Binding\n";
-  compiler.WriteFile("BindingType.cpp", ProviderSource(declarations, calls, INT32_MAX) +
-                                            std::string(detail::kFast2DynamicEntry));
+  compiler.WriteFile("BindingType.cpp",
+                     ProviderSource(declarations, calls, INT32_MAX, "Binding::DynamicBindingType") +
+                         std::string(detail::kFast2DynamicEntry));
   units.push_back("BindingType.cpp");
 
   if (!compiler.Compile(units, CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)])) {

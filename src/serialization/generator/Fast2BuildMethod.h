@@ -5,7 +5,8 @@
 // N`ArrayBind` and N`GenericBind`, N being the type's identifier (its full
 // name without "." and "+"); for each map member a map binding
 // "Dictionary_" + key part + "_" + value part + "_Bind"; and for a set of
-// types the provider class `BindingType` that lists them for the registry.
+// types the provider class (Binding::GeneratedBindingType unless named
+// otherwise) that lists them for the registry.
 // The sources are written to an output folder (".h" files, each header
 // complete in itself) or compiled and loaded at once by DynamicBuild.
 //
@@ -123,7 +124,17 @@ class Fast2BuildMethod {
   // set's order to file BindingType in savePath (replaced): a map type with
   // its map binding, any other type T with N`Bind`, T[] with N`ArrayBind`
   // and List<T> with N`GenericBind`.
-  static void BuildBindingType(const Fast2TypeSet& types, std::string_view savePath);
+  // The provider is the class providerName ("Namespace::Class"), in an
+  // unnamed namespace inside that namespace; ArgumentException for a name
+  // that IsProviderName refuses, before anything is written.
+  static void BuildBindingType(const Fast2TypeSet& types, std::string_view savePath,
+                               std::string_view providerName = DefaultProviderName);
+  // The generated provider's class when none is named; never the
+  // framework's own Binding::BindingType.
+  static constexpr std::string_view DefaultProviderName = "Binding::GeneratedBindingType";
+  // "Ns::Class" (namespaces may nest) of C++ identifiers, the class not
+  // named BindingType.
+  static bool IsProviderName(std::string_view name);
 
   // The language options compilerOptionsIndex chooses from.
   static const std::array<std::string_view, 9>& CompilerOptions();

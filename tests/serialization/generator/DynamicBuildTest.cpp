@@ -85,7 +85,7 @@ TEST(DynamicBuildTest, CompiledBindingsReachTheRegistryAfterItsBuiltIns) {
   // The next build replaces it. When the rebuild fails (another provider
   // already binds Game.Item) the failure reaches the caller and the
   // registry is rebuilt without the new bindings, still usable.
-  const auto game = std::make_shared<const Binding::BindingType>();
+  const auto game = std::make_shared<const Binding::GeneratedBindingType>();
   NetConvertFast2::AddProvider(game);
   EXPECT_THROW(Fast2BuildMethod::DynamicBuild({TypeOf<Game::Item>()}), Net::Rt::Exception);
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);

@@ -231,11 +231,11 @@ TEST(Fast2BuildMethodTest, ProviderFileListsTheSetInItsOrder) {
   const std::string text = ReadFile(std::filesystem::path(folder.Path()) / "BindingType.h");
   const std::vector<std::string> ordered = {
       "TypeOf<Game::Hero>(),",
-      "BindType::Of<GameHeroBind>(\"Binding.GameHeroBind\")",
+      "BindType::Of<Binding::GameHeroBind>(\"Binding.GameHeroBind\")",
       "TypeOf<std::vector<Game::Hero>>(),",
-      "BindType::Of<GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
+      "BindType::Of<Binding::GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
       "TypeOf<Net::Rt::List<Game::Hero>>(),",
-      "BindType::Of<GameHeroGenericBind>(\"Binding.GameHeroGenericBind\")",
+      "BindType::Of<Binding::GameHeroGenericBind>(\"Binding.GameHeroGenericBind\")",
       "TypeOf<Net::System::MyDictionary<int, Game::Item>>(),",
       "BindType::Of<Dictionary_SystemInt32_GameItemBind_Bind>(\"Dictionary_SystemInt32_"
       "GameItemBind_Bind\")",
@@ -304,6 +304,23 @@ TEST(Fast2BuildMethodTest, CheckRefusesNamesAndIncludeMarksThatAreNotPlain) {
     ASSERT_EQ(problems.size(), c.lines.size()) << testing::PrintToString(problems);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
       EXPECT_EQ(problems[i].rfind(c.lines[i], 0), 0u) << problems[i];
+  }
+}
+
+TEST(Fast2BuildMethodTest, ProviderNameIsTheGamesOwn) {
+  Folder folder;
+  Fast2TypeSet types;
+  types.Add(TypeOf<Game::Item>());
+  Fast2BuildMethod::BuildBindingType(types, folder.Path(), "Game::Net::Bindings");
+  const std::string text = ReadFile(std::filesystem::path(folder.Path()) / "BindingType.h");
+  EXPECT_NE(text.find("namespace Game::Net {"), std::string::npos) << text;
+  EXPECT_NE(text.find("class Bindings final"), std::string::npos) << text;
+  for (const char* bad : {"Bindings", "Binding::BindingType", "Game::", "Game::A b", "A;B::C",
+                          "Game::\"x\"", "::Game::X"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Fast2BuildMethod::IsProviderName(bad));
+    EXPECT_THROW(Fast2BuildMethod::BuildBindingType(types, folder.Path(), bad),
+                 Net::Rt::ArgumentException);
   }
 }
 

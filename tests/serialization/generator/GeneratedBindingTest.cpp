@@ -22,6 +22,7 @@
 #include "game/GameWideBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "serialization/BindingType.h"
 #include "serialization/NetConvertFast2.h"
 #include "support/BindingBytes.h"
 
@@ -353,7 +354,7 @@ TEST(GeneratedBindingTest, MapBindingFileWritesTheMapLikeTheMember) {
 }
 
 TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
-  const Binding::BindingType provider;
+  const Binding::GeneratedBindingType provider;
   EXPECT_EQ(provider.SortingOrder(), 1);
   using Map = Net::System::MyDictionary<std::int32_t, Game::Item>;
   using Counts = Net::System::MyDictionary<std::string, std::int32_t>;
@@ -387,8 +388,19 @@ TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
   }
 }
 
+// The generated provider has a name of its own: next to the framework's it
+// stands for the game's types, and handing in the framework's is refused.
+TEST(GeneratedBindingTest, GeneratedAndFrameworkProvidersDoNotCollide) {
+  const Binding::GeneratedBindingType game;
+  const Binding::BindingType framework;
+  EXPECT_EQ(game.BindTypes()[0].first, TypeOf<Game::Item>());
+  EXPECT_EQ(framework.BindTypes()[0].first, TypeOf<Net::Vector2>());
+  EXPECT_THROW(NetConvertFast2::AddProvider(std::make_shared<const Binding::BindingType>()),
+               Net::Rt::InvalidOperationException);
+}
+
 TEST(GeneratedBindingTest, ProviderGivesTheRegistryItsTypesAfterTheBuiltIns) {
-  const auto provider = std::make_shared<const Binding::BindingType>();
+  const auto provider = std::make_shared<const Binding::GeneratedBindingType>();
   NetConvertFast2::AddProvider(provider);
   NetConvertFast2::Init();
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);

@@ -185,14 +185,15 @@ inline constexpr std::string_view kFast2ProviderHead =
 #include "serialization/BindType.h"
 #include "serialization/IBindingType.h"
 {INCLUDES}
-namespace Binding {
+namespace {NAMESPACE} {
 namespace {
 
 // Hand one to Net::Serialize::NetConvertFast2::AddProvider before the
-// registry's first use; the framework's own provider keeps its full name.
-class BindingType final : public Net::Serialize::IBindingType {
+// registry's first use. Its name is not the framework's provider's
+// (Binding::BindingType), so the two never stand for each other.
+class {CLASS} final : public Net::Serialize::IBindingType {
  public:
-  BindingType() {
+  {CLASS}() {
     [[maybe_unused]] Net::Serialize::BindTypeList& list = bindTypes_;
 )";
 
@@ -211,7 +212,7 @@ inline constexpr std::string_view kFast2ProviderTail = R"(  }
 };
 
 }  // namespace
-}  // namespace Binding
+}  // namespace {NAMESPACE}
 )";
 
 // One type's unit of an in-process build: its bindings, and the function
@@ -234,7 +235,7 @@ void {ADDER}(Net::Serialize::BindTypeList& list) {
 // the loader through the host pointer.
 inline constexpr std::string_view kFast2DynamicEntry = R"(
 extern "C" int NetModuleMain(void* host) {
-  static const Binding::BindingType provider;
+  static const Binding::DynamicBindingType provider;
   *static_cast<const Net::Serialize::IBindingType**>(host) = &provider;
   return 0;
 }
