@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev libmsgpack-cxx-dev libconcurrentqueue-dev
+  libjemalloc-dev libprotobuf-dev libboost-dev
   gzip openssl curl python3
 )
 

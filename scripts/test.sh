@@ -37,13 +37,20 @@ if [ -e "${fuzzers[0]}" ]; then
   corpus_root="$here/build/fuzz/corpus"
   mkdir -p "$corpus_root"
   status=0
+  # Each run grows its own corpus under the build, starting from the seeds
+  # checked in under fuzz/corpus/<fuzzer> (read only). The entropic schedule
+  # is off: its bookkeeping grows with a target's features and took most of
+  # the time of the decoders that reach every binding (500-800 runs a
+  # second instead of several thousand), which short runs cannot afford.
   printf '%s\n' "${fuzzers[@]}" | xargs -P "$jobs" -I{} sh -c '
     name=$(basename "$1"); mkdir -p "$2/$name"
-    if "$1" -max_total_time="$3" -rss_limit_mb=2048 -timeout=10 "$2/$name" >"$2/$name.log" 2>&1; then
+    seeds="$4/$name"; [ -d "$seeds" ] || seeds=""
+    if "$1" -max_total_time="$3" -entropic=0 -rss_limit_mb=2048 -timeout=10 "$2/$name" $seeds \
+        >"$2/$name.log" 2>&1; then
       echo "fuzz $name: clean"
     else
       echo "fuzz $name: FAILED"; tail -n 40 "$2/$name.log"; exit 1
-    fi' _ {} "$corpus_root" "$fuzz_seconds" || status=1
+    fi' _ {} "$corpus_root" "$fuzz_seconds" "$here/fuzz/corpus" || status=1
   [ "$status" -eq 0 ] || { echo "fuzzing found a failure" >&2; exit 1; }
 fi
 echo "== all tests passed"

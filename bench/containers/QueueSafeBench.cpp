@@ -1,10 +1,15 @@
-// QueueSafe against moodycamel's ConcurrentQueue and a mutex-guarded
-// std::deque: n producers and n consumers moving a fixed number of items,
-// in items per second.
+// QueueSafe against other multi-producer multi-consumer queues: n producers
+// and n consumers (1+1, 4+4, 8+8) moving a fixed number of items, in items
+// per second. QueueSafe keeps one FIFO order over all producers, as boost's
+// lock-free queue does: that is the peer of the target. moodycamel's
+// ConcurrentQueue keeps order per producer only; it runs without tokens and
+// with a token per thread (its fast path). Every run checks that each item
+// arrived exactly once by count and sum.
 #include <benchmark/benchmark.h>
 
 #include <concurrentqueue/concurrentqueue.h>
 #include <atomic>
+#include <boost/lockfree/queue.hpp>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -18,26 +23,66 @@ namespace {
 
 constexpr std::int64_t kItemsPerProducer = 200000;
 
+// Each queue gives per-thread state for its producers and consumers; the
+// ones without tokens give nothing.
+struct NoToken {
+  template <typename Q>
+  explicit NoToken(Q&) {}
+};
+
 struct Ours {
   Net::System::QueueSafe<std::int64_t> queue;
-  void Push(std::int64_t v) { queue.Enqueue(v); }
-  bool Pop(std::int64_t& v) { return queue.TryDequeue(v); }
+  using Producer = NoToken;
+  using Consumer = NoToken;
+  void Push(Producer&, std::int64_t v) { queue.Enqueue(v); }
+  bool Pop(Consumer&, std::int64_t& v) { return queue.TryDequeue(v); }
 };
 
 struct Moody {
   moodycamel::ConcurrentQueue<std::int64_t> queue;
-  void Push(std::int64_t v) { queue.enqueue(v); }
-  bool Pop(std::int64_t& v) { return queue.try_dequeue(v); }
+  using Producer = NoToken;
+  using Consumer = NoToken;
+  void Push(Producer&, std::int64_t v) { queue.enqueue(v); }
+  bool Pop(Consumer&, std::int64_t& v) { return queue.try_dequeue(v); }
+};
+
+struct MoodyTokens {
+  moodycamel::ConcurrentQueue<std::int64_t> queue;
+  struct Producer {
+    explicit Producer(MoodyTokens& q) : token(q.queue) {}
+    moodycamel::ProducerToken token;
+  };
+  struct Consumer {
+    explicit Consumer(MoodyTokens& q) : token(q.queue) {}
+    moodycamel::ConsumerToken token;
+  };
+  void Push(Producer& p, std::int64_t v) { queue.enqueue(p.token, v); }
+  bool Pop(Consumer& c, std::int64_t& v) { return queue.try_dequeue(c.token, v); }
+};
+
+struct BoostLockfree {
+  // Its fast form: a fixed array of nodes (no allocation), producers
+  // waiting while it is full.
+  boost::lockfree::queue<std::int64_t, boost::lockfree::capacity<65534>> queue;
+  using Producer = NoToken;
+  using Consumer = NoToken;
+  void Push(Producer&, std::int64_t v) {
+    while (!queue.push(v)) {
+    }
+  }
+  bool Pop(Consumer&, std::int64_t& v) { return queue.pop(v); }
 };
 
 struct LockedDeque {
   std::mutex mutex;
   std::deque<std::int64_t> queue;
-  void Push(std::int64_t v) {
+  using Producer = NoToken;
+  using Consumer = NoToken;
+  void Push(Producer&, std::int64_t v) {
     std::lock_guard lock(mutex);
     queue.push_back(v);
   }
-  bool Pop(std::int64_t& v) {
+  bool Pop(Consumer&, std::int64_t& v) {
     std::lock_guard lock(mutex);
     if (queue.empty()) return false;
     v = queue.front();
@@ -50,6 +95,9 @@ template <typename Q>
 void Transfer(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::int64_t total = kItemsPerProducer * n;
+  // Producer p sends p * kItemsPerProducer + i for i below kItemsPerProducer:
+  // every value from 0 to total - 1 once.
+  const std::int64_t expectedSum = total * (total - 1) / 2;
   for (auto _ : state) {
     Q q;
     std::atomic<std::int64_t> received{0};
@@ -57,13 +105,14 @@ void Transfer(benchmark::State& state) {
     std::vector<std::thread> threads;
     for (int c = 0; c < n; ++c)
       threads.emplace_back([&] {
+        typename Q::Consumer token(q);
         // Counts are published in batches so the shared counter does not
         // become the bottleneck being measured.
         std::int64_t v = 0;
         std::int64_t sum = 0;
         std::int64_t pending = 0;
         for (;;) {
-          if (q.Pop(v)) {
+          if (q.Pop(token, v)) {
             sum += v;
             if (++pending == 1024) {
               received.fetch_add(pending, std::memory_order_relaxed);
@@ -80,39 +129,36 @@ void Transfer(benchmark::State& state) {
         checksum.fetch_add(sum);
       });
     for (int p = 0; p < n; ++p)
-      threads.emplace_back([&] {
-        for (std::int64_t i = 0; i < kItemsPerProducer; ++i) q.Push(i);
+      threads.emplace_back([&, p] {
+        typename Q::Producer token(q);
+        const std::int64_t first = p * kItemsPerProducer;
+        for (std::int64_t i = 0; i < kItemsPerProducer; ++i) q.Push(token, first + i);
       });
     for (auto& t : threads) t.join();
-    benchmark::DoNotOptimize(checksum.load());
+    if (received.load() != total || checksum.load() != expectedSum) {
+      state.SkipWithError("items were lost or duplicated");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * total);
 }
 
-BENCHMARK(Transfer<Ours>)
-    ->Name("Ours/Transfer")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(Transfer<Moody>)
-    ->Name("Moody/Transfer")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(Transfer<LockedDeque>)
-    ->Name("LockedDeque/Transfer")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+void Shapes(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(Transfer<Ours>)->Name("Ours/Transfer")->Apply(Shapes);
+BENCHMARK(Transfer<BoostLockfree>)->Name("BoostLockfree/Transfer")->Apply(Shapes);
+BENCHMARK(Transfer<Moody>)->Name("Moodycamel/Transfer")->Apply(Shapes);
+BENCHMARK(Transfer<MoodyTokens>)->Name("MoodycamelTokens/Transfer")->Apply(Shapes);
+BENCHMARK(Transfer<LockedDeque>)->Name("LockedDeque/Transfer")->Apply(Shapes);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, {{"Ours", "Moody", true}, {"Ours", "LockedDeque", true}});
+  return bench::RunWithRatios(argc, argv,
+                              {{"Ours", "BoostLockfree", true},
+                               {"Ours", "Moodycamel", true},
+                               {"Ours", "MoodycamelTokens", true},
+                               {"Ours", "LockedDeque", true}});
 }

@@ -29,6 +29,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean") continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      if (!run.run_name.threads.empty()) name += "/" + run.run_name.threads;
       auto items = run.counters.find("items_per_second");
       time_[name] = run.GetAdjustedRealTime();
       if (items != run.counters.end()) rate_[name] = items->second.value;

@@ -1,6 +1,11 @@
 // Byte stream throughput: 1M mixed values written and read back, and the
-// compact-integer writer against a fixed-width memcpy of the same values.
+// compact-integer writers (one value at a time, and a whole array) against
+// protobuf's varint writer (CodedOutputStream on an array) over the same
+// values, and against a fixed-width memcpy of them. Every output is read
+// back and checked.
 #include <benchmark/benchmark.h>
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
 #include <cstdint>
 #include <cstring>
@@ -8,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../containers/RatioReporter.h"
 #include "core/stream/Segment.h"
 
 namespace {
@@ -111,8 +117,9 @@ void BM_ReadMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMixed)->Unit(benchmark::kMillisecond);
 
-// The integer path: 1M 32-bit values through the compact writer...
-void BM_WriteCompactInt32(benchmark::State& state) {
+// The integer path: 1M 32-bit values through the compact writer, one value
+// at a time...
+void CompactInt32(benchmark::State& state) {
   const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
   Segment s(MakeSharedBytes(8u << 20), false);
   for (auto _ : state) {
@@ -120,15 +127,53 @@ void BM_WriteCompactInt32(benchmark::State& state) {
     for (std::int32_t v : values) s.Write(v);
     benchmark::ClobberMemory();
   }
+  Segment in(s.Buffer, false);
+  for (std::int32_t v : values)
+    if (in.ReadInt32() != v) state.SkipWithError("the compact writer wrote something else");
   state.SetItemsProcessed(state.iterations() * kValues);
-  state.SetBytesProcessed(state.iterations() * kValues * 4);
 }
-BENCHMARK(BM_WriteCompactInt32)->Arg(kTypical)->Arg(kUniform)->Unit(benchmark::kMicrosecond);
 
-// ...against the practical limit: each value copied at a cursor with a
+// ...as one array, the way the serialisers write a member of integer array
+// type: one bounds check for the whole run...
+void CompactArrayInt32(benchmark::State& state) {
+  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
+  Segment s(MakeSharedBytes(8u << 20), false);
+  for (auto _ : state) {
+    s.Position = 0;
+    s.Write(values);
+    benchmark::ClobberMemory();
+  }
+  Segment in(s.Buffer, false);
+  if (in.ReadInt32Array() != values) state.SkipWithError("the array writer wrote something else");
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// ...against protobuf's varint writer doing the same job on its fast path:
+// a CodedOutputStream over an array, one unsigned 32-bit varint per value...
+void ProtobufInt32(benchmark::State& state) {
+  namespace io = google::protobuf::io;
+  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
+  std::vector<std::uint8_t> out(8u << 20);
+  for (auto _ : state) {
+    io::ArrayOutputStream array(out.data(), static_cast<int>(out.size()));
+    io::CodedOutputStream coded(&array);
+    for (std::int32_t v : values) coded.WriteVarint32(static_cast<std::uint32_t>(v));
+    coded.Trim();
+    benchmark::ClobberMemory();
+  }
+  io::CodedInputStream in(out.data(), static_cast<int>(out.size()));
+  for (std::int32_t v : values) {
+    std::uint32_t back = 0;
+    if (!in.ReadVarint32(&back) || back != static_cast<std::uint32_t>(v))
+      state.SkipWithError("protobuf wrote something else");
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// ...and against the practical limit: each value copied at a cursor with a
 // fixed-width memcpy into the same kind of buffer.
-void BM_MemcpyInt32(benchmark::State& state) {
-  const auto& values = Data().i32;
+void MemcpyInt32(benchmark::State& state) {
+  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
   std::vector<std::uint8_t> out(8u << 20);
   for (auto _ : state) {
     std::size_t pos = 0;
@@ -139,13 +184,18 @@ void BM_MemcpyInt32(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
+  if (std::memcmp(out.data(), values.data(), values.size() * 4) != 0)
+    state.SkipWithError("memcpy wrote something else");
   state.SetItemsProcessed(state.iterations() * kValues);
-  state.SetBytesProcessed(state.iterations() * kValues * 4);
 }
-BENCHMARK(BM_MemcpyInt32)->Unit(benchmark::kMicrosecond);
 
-// ...and the same fixed-width copies made through the stream's raw writer,
-// which pays the same cursor bookkeeping as the compact writer.
+BENCHMARK(CompactInt32)->Name("Compact/Int32")->Arg(kTypical)->Arg(kUniform);
+BENCHMARK(CompactArrayInt32)->Name("CompactArray/Int32")->Arg(kTypical)->Arg(kUniform);
+BENCHMARK(ProtobufInt32)->Name("Protobuf/Int32")->Arg(kTypical)->Arg(kUniform);
+BENCHMARK(MemcpyInt32)->Name("Memcpy/Int32")->Arg(kTypical)->Arg(kUniform);
+
+// The same fixed-width copies made through the stream's raw writer, which
+// pays the same cursor bookkeeping as the compact writer.
 void BM_RawWriteInt32(benchmark::State& state) {
   const auto& values = Data().i32;
   Segment s(MakeSharedBytes(8u << 20), false);
@@ -158,21 +208,6 @@ void BM_RawWriteInt32(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kValues * 4);
 }
 BENCHMARK(BM_RawWriteInt32)->Unit(benchmark::kMicrosecond);
-
-// The same values as one array, the way the serialisers write a member of
-// integer array type: one bounds check for the whole run.
-void BM_WriteInt32Array(benchmark::State& state) {
-  const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
-  Segment s(MakeSharedBytes(8u << 20), false);
-  for (auto _ : state) {
-    s.Position = 0;
-    s.Write(values);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kValues);
-  state.SetBytesProcessed(state.iterations() * kValues * 4);
-}
-BENCHMARK(BM_WriteInt32Array)->Arg(kTypical)->Arg(kUniform)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadInt32Array(benchmark::State& state) {
   const auto values = Integers<std::int32_t>(2, static_cast<Spread>(state.range(0)));
@@ -217,3 +252,11 @@ void BM_WriteCompactInt64(benchmark::State& state) {
 BENCHMARK(BM_WriteCompactInt64)->Arg(kTypical)->Arg(kUniform)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"Compact", "Protobuf", true},
+                               {"CompactArray", "Protobuf", true},
+                               {"Compact", "Memcpy", true},
+                               {"CompactArray", "Memcpy", true}});
+}

@@ -7,9 +7,13 @@
 // A sweep every five seconds ("BufferPool", on the thread pool) closes the
 // idle segments that nobody took since the previous sweep.
 //
-// Threads: Take, Push and the sweep may run on any thread at the same time;
-// they share one leaf lock, and nothing that could come back into the pool
-// is released while it is held.
+// Threads: Take, Push and the sweep may run on any thread at the same time.
+// Each thread keeps a few idle segments of each class up to 1 MiB in a cache
+// of its own (at most 256 KiB and 16 segments per class), so the common Take
+// and Push touch no shared lock; the cache's overflow and an ending thread's
+// cache go back to the shared stacks. The sweep and IdleCount see every
+// cache. The shared lock is a leaf lock, and nothing that could come back
+// into the pool is released while it or a cache is held.
 #pragma once
 
 #include <array>
@@ -47,7 +51,8 @@ class BufferPool {
   // Always true, so its timer event stays listed.
   static bool Sweep();
 
-  // Idle segments kept for one class (for the pool's own tests and tools).
+  // Idle segments kept for one class, in the shared stack and every thread's
+  // cache (for the pool's own tests and tools).
   static std::int32_t IdleCount(std::int32_t classIndex);
 };
 

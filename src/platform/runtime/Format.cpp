@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -19,29 +20,6 @@ constexpr const char* kBadIndex =
     "Index (zero based) must be greater than or equal to zero and less than the size of the "
     "argument list.";
 
-// Shortest round-trip digits of a finite non-zero value: digits without the
-// point, and the decimal exponent of the first digit.
-struct Digits {
-  std::string digits;
-  int exponent = 0;
-};
-
-Digits ShortestDigits(double value, bool single) {
-  char buffer[64];
-  const auto result =
-      single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
-                             std::chars_format::scientific)
-             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string text(buffer, result.ptr);
-  Digits d;
-  const auto e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
-  d.exponent = std::atoi(text.c_str() + e + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
-}
-
 std::string ExponentText(int exponent, int minDigits, bool plusSign, char letter) {
   std::string out(1, letter);
   if (exponent < 0) {
@@ -57,31 +35,75 @@ std::string ExponentText(int exponent, int minDigits, bool plusSign, char letter
 
 // The managed runtime's default text of a float or double: shortest
 // round-trip digits, scientific from 1E+15 (1E+07 for singles) and from 1E-05 down.
-std::string RoundTripText(double value, bool single) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (value == 0) return std::signbit(value) ? "-0" : "0";
-  std::string out = value < 0 ? "-" : "";
-  const Digits d = ShortestDigits(std::fabs(value), single);
+void AppendRoundTrip(std::string& out, double value, bool single) {
+  if (std::isnan(value)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  if (value == 0) {
+    out += std::signbit(value) ? "-0" : "0";
+    return;
+  }
+  if (value < 0) out.push_back('-');
+  // Shortest round-trip digits of the magnitude and the decimal exponent of
+  // the first one.
+  char text[64];
+  const double mag = std::fabs(value);
+  const char* end =
+      single ? std::to_chars(text, text + sizeof text, static_cast<float>(mag),
+                             std::chars_format::scientific)
+                   .ptr
+             : std::to_chars(text, text + sizeof text, mag, std::chars_format::scientific).ptr;
+  char digits[40];
+  int count = 0;
+  const char* p = text;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits[count++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  while (count > 1 && digits[count - 1] == '0') --count;
   const int limit = single ? 7 : 15;
-  if (d.exponent >= limit || d.exponent < -4) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-    return out + ExponentText(d.exponent, 2, true, 'E');
+  if (exponent >= limit || exponent < -4) {
+    out.push_back(digits[0]);
+    if (count > 1) {
+      out.push_back('.');
+      out.append(digits + 1, digits + count);
+    }
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int e = exponent < 0 ? -exponent : exponent;
+    if (e < 10) out.push_back('0');
+    char exp[8];
+    out.append(exp, std::to_chars(exp, exp + sizeof exp, e).ptr);
+    return;
   }
-  if (d.exponent < 0) {
-    out += "0." + std::string(-d.exponent - 1, '0') + d.digits;
-  } else if (static_cast<int>(d.digits.size()) <= d.exponent + 1) {
-    out += d.digits + std::string(d.exponent + 1 - d.digits.size(), '0');
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, digits + count);
+  } else if (count <= exponent + 1) {
+    out.append(digits, digits + count);
+    out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
   } else {
-    out += d.digits.substr(0, d.exponent + 1) + "." + d.digits.substr(d.exponent + 1);
+    out.append(digits, digits + exponent + 1);
+    out.push_back('.');
+    out.append(digits + exponent + 1, digits + count);
   }
+}
+
+std::string RoundTripText(double value, bool single) {
+  std::string out;
+  AppendRoundTrip(out, value, single);
   return out;
 }
 
 // Exact decimal expansion rounded half away from zero at `decimals`. The
 // extra digits make the half-way test exact for every double.
-std::string FixedAbs(double absValue, int decimals) {
+std::string FixedAbsSlow(double absValue, int decimals) {
   std::string text = fmt::format("{:.{}f}", absValue, decimals + 30);
   const auto point = text.find('.');
   std::string intPart = text.substr(0, point);
@@ -104,6 +126,62 @@ std::string FixedAbs(double absValue, int decimals) {
   std::string out = digits.substr(0, intLen);
   if (decimals > 0) out += "." + digits.substr(intLen);
   return out;
+}
+
+// The same text as FixedAbsSlow for the usual values, from integer
+// arithmetic on the exact binary value: m x 2^-k x 10^decimals split into
+// its integer part and the remainder that decides the rounding. False
+// (nothing written) where the integer part would not fit 64 bits or the
+// value is too small for the 128-bit product.
+bool AppendFixedFast(std::string& out, double absValue, int decimals) {
+  if (decimals > 15 || !(absValue < 9007199254740992.0)) return false;  // 2^53
+  if (absValue != 0 && absValue < 9.094947017729282e-13) return false;  // 2^-40
+  std::uint64_t q = 0;
+  if (absValue != 0) {
+    const auto bits = std::bit_cast<std::uint64_t>(absValue);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int k = 1075 - static_cast<int>(bits >> 52);  // absValue = m x 2^-k, 0 <= k <= 92
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const unsigned __int128 product = static_cast<unsigned __int128>(m) * scale;
+    const unsigned __int128 whole = product >> k;
+    if ((whole >> 63) != 0) return false;
+    q = static_cast<std::uint64_t>(whole);
+    if (k > 0 && ((product >> (k - 1)) & 1) != 0) ++q;  // half or more: away from zero
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, q).ptr;
+  const int length = static_cast<int>(end - digits);
+  if (decimals == 0) {
+    out.append(digits, end);
+    return true;
+  }
+  if (length <= decimals) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(decimals - length), '0');
+    out.append(digits, end);
+    return true;
+  }
+  out.append(digits, end - decimals);
+  out.push_back('.');
+  out.append(end - decimals, end);
+  return true;
+}
+
+std::string FixedAbs(double absValue, int decimals) {
+  std::string out;
+  if (AppendFixedFast(out, absValue, decimals)) return out;
+  return FixedAbsSlow(absValue, decimals);
+}
+
+// Appends FixedAbs(absValue, decimals), with a leading '-' when negative
+// and the text holds a non-zero digit (Signed's rule).
+void AppendSignedFixed(std::string& out, bool negative, double absValue, int decimals) {
+  const std::size_t start = out.size();
+  if (negative) out.push_back('-');
+  const std::size_t body = out.size();
+  if (!AppendFixedFast(out, absValue, decimals)) out += FixedAbsSlow(absValue, decimals);
+  if (negative && out.find_first_of("123456789", body) == std::string::npos) out.erase(start, 1);
 }
 
 std::string GroupThousands(const std::string& fixed) {
@@ -263,17 +341,6 @@ std::string FormatReal(double value, bool single, std::string_view format) {
   }
 }
 
-std::string Align(std::string text, int alignment) {
-  // Alignment counts characters; count UTF-8 code points.
-  int length = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++length;
-  const int width = alignment < 0 ? -alignment : alignment;
-  if (length >= width) return text;
-  std::string pad(width - length, ' ');
-  return alignment < 0 ? text + pad : pad + text;
-}
-
 }  // namespace
 
 std::string ToText(double value) { return RoundTripText(value, false); }
@@ -284,48 +351,91 @@ std::string FormatFixed(double value, int decimals) {
 }
 
 std::string FormatArg::Render(std::string_view format) const {
+  std::string out;
+  AppendTo(out, format);
+  return out;
+}
+
+void FormatArg::AppendTo(std::string& out, std::string_view format) const {
   switch (kind_) {
     case Kind::Null:
-      return {};
+      return;
     case Kind::Bool:
-      return u_ ? "True" : "False";
-    case Kind::Char16: {
-      std::string out;
+      out += u_ ? "True" : "False";
+      return;
+    case Kind::Char16:
       AppendUtf8(out, static_cast<char32_t>(u_));
-      return out;
-    }
+      return;
     case Kind::Text:
-      return std::string(text_);
+      out += text_;
+      return;
     case Kind::Text16:
-      return Utf16ToUtf8(text16_);
+      out += Utf16ToUtf8(text16_);
+      return;
     case Kind::Signed: {
-      if (format.empty()) return std::to_string(i_);
+      if (format.empty()) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, i_).ptr);
+        return;
+      }
       const bool negative = i_ < 0;
       const std::uint64_t bits = static_cast<std::uint64_t>(i_);
       const std::uint64_t mag = negative ? ~bits + 1 : bits;
-      if (!IsStandardNumeric(format)) return CustomNumber(static_cast<double>(i_), format);
-      return FormatInteger(negative, mag, bits, bits_, format);
+      if (!IsStandardNumeric(format)) {
+        out += CustomNumber(static_cast<double>(i_), format);
+        return;
+      }
+      out += FormatInteger(negative, mag, bits, bits_, format);
+      return;
     }
     case Kind::Unsigned:
-      if (format.empty()) return std::to_string(u_);
-      if (!IsStandardNumeric(format)) return CustomNumber(static_cast<double>(u_), format);
-      return FormatInteger(false, u_, u_, bits_, format);
+      if (format.empty()) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, u_).ptr);
+        return;
+      }
+      if (!IsStandardNumeric(format)) {
+        out += CustomNumber(static_cast<double>(u_), format);
+        return;
+      }
+      out += FormatInteger(false, u_, u_, bits_, format);
+      return;
     case Kind::Single:
-      return FormatReal(d_, true, format);
-    case Kind::Double:
-      return FormatReal(d_, false, format);
+    case Kind::Double: {
+      const bool single = kind_ == Kind::Single;
+      if (format.empty() || std::isnan(d_) || std::isinf(d_)) {
+        AppendRoundTrip(out, d_, single);
+        return;
+      }
+      // Fixed point, the usual specifier of log lines, straight into out.
+      if ((format[0] == 'F' || format[0] == 'f') && IsStandardNumeric(format)) {
+        AppendSignedFixed(out, std::signbit(d_), std::fabs(d_), ParsePrecision(format, 2));
+        return;
+      }
+      out += FormatReal(d_, single, format);
+      return;
+    }
     case Kind::Custom:
-      return custom_(object_, format);
+      out += custom_(object_, format);
+      return;
   }
-  return {};
 }
 
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
   out.reserve(format.size() + 16 * args.size());
+  std::string escapedSpec;  // only for a specifier with "{{" or "}}" in it
   std::size_t i = 0;
   const std::size_t n = format.size();
   while (i < n) {
+    // Plain text up to the next brace in one piece.
+    std::size_t next = i;
+    while (next < n && format[next] != '{' && format[next] != '}') ++next;
+    if (next != i) {
+      out.append(format.data() + i, next - i);
+      i = next;
+      if (i >= n) break;
+    }
     const char c = format[i];
     if (c == '}') {
       if (i + 1 < n && format[i + 1] == '}') {
@@ -334,11 +444,6 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
         continue;
       }
       throw FormatException(kBadFormat);
-    }
-    if (c != '{') {
-      out.push_back(c);
-      ++i;
-      continue;
     }
     if (i + 1 < n && format[i + 1] == '{') {
       out.push_back('{');
@@ -377,13 +482,18 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
       if (negative) alignment = -alignment;
       while (i < n && format[i] == ' ') ++i;
     }
-    std::string spec;
+    std::string_view spec;
     if (i < n && format[i] == ':') {
       ++i;
+      const std::size_t specStart = i;
+      bool escaped = false;
+      escapedSpec.clear();
       while (i < n) {
         if (format[i] == '}') {
           if (i + 1 < n && format[i + 1] == '}') {
-            spec.push_back('}');
+            if (!escaped) escapedSpec.assign(format.data() + specStart, i - specStart);
+            escaped = true;
+            escapedSpec.push_back('}');
             i += 2;
             continue;
           }
@@ -391,20 +501,39 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
         }
         if (format[i] == '{') {
           if (i + 1 < n && format[i + 1] == '{') {
-            spec.push_back('{');
+            if (!escaped) escapedSpec.assign(format.data() + specStart, i - specStart);
+            escaped = true;
+            escapedSpec.push_back('{');
             i += 2;
             continue;
           }
           throw FormatException(kBadFormat);
         }
-        spec.push_back(format[i++]);
+        if (escaped) escapedSpec.push_back(format[i]);
+        ++i;
       }
+      spec = escaped ? std::string_view(escapedSpec)
+                     : std::string_view(format.data() + specStart, i - specStart);
     }
     if (i >= n || format[i] != '}') throw FormatException(kBadFormat);
     ++i;
     if (index >= args.size()) throw FormatException(kBadIndex);
-    std::string text = args[index].Render(spec);
-    out += alignment ? Align(std::move(text), alignment) : text;
+    const std::size_t start = out.size();
+    args[index].AppendTo(out, spec);
+    if (alignment != 0) {
+      // Alignment counts characters; count UTF-8 code points.
+      int length = 0;
+      for (std::size_t k = start; k < out.size(); ++k)
+        if ((static_cast<unsigned char>(out[k]) & 0xC0) != 0x80) ++length;
+      const int width = alignment < 0 ? -alignment : alignment;
+      if (length < width) {
+        const auto pad = static_cast<std::size_t>(width - length);
+        if (alignment < 0)
+          out.append(pad, ' ');
+        else
+          out.insert(start, pad, ' ');
+      }
+    }
   }
   return out;
 }

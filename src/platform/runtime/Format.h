@@ -66,6 +66,8 @@ class FormatArg {
   Kind kind() const { return kind_; }
   // Text of this argument under a format specifier (empty: the default form).
   std::string Render(std::string_view format) const;
+  // The same text appended to out.
+  void AppendTo(std::string& out, std::string_view format) const;
 
  private:
   template <typename T>

@@ -123,6 +123,11 @@ class Object {
   const Rt::Type* Type() const { return type_; }
   // Address of the boxed value (shared by every copy of this Object).
   void* Address() const { return value_.get(); }
+  // A handle that does not keep the box alive, for holders that refer to an
+  // object without owning it; `FromBox(Type(), weak.lock())` boxes it again
+  // while it lives. Two handles name the same object when neither is
+  // owner_before the other, even after it is gone.
+  std::weak_ptr<void> Weak() const { return value_; }
 
   // Whether the box holds a T: exactly T for value types, T or a type
   // derived from it for classes (T given as U or std::shared_ptr<U>), any

@@ -239,18 +239,26 @@ class TypedInvoker final : public MethodInvoker {
 
   template <std::size_t... I>
   Object Call(void* instance, std::span<const Object> args, std::index_sequence<I...>) const {
-    auto call = [&]() -> decltype(auto) {
+    (void)args;  // methods without parameters
+    if constexpr (std::is_void_v<R>) {
+      // Called without a wrapping lambda: g++ 12 under the sanitizers takes a
+      // void call through one for a read of an uninitialised temporary.
       if constexpr (Traits::kStatic) {
         (void)instance;
-        return m_(Unbox<Arg<I>>(args[I])...);
+        m_(Unbox<Arg<I>>(args[I])...);
       } else {
-        return (static_cast<T*>(instance)->*m_)(Unbox<Arg<I>>(args[I])...);
+        (static_cast<T*>(instance)->*m_)(Unbox<Arg<I>>(args[I])...);
       }
-    };
-    if constexpr (std::is_void_v<R>) {
-      call();
       return Object();
     } else {
+      auto call = [&]() -> decltype(auto) {
+        if constexpr (Traits::kStatic) {
+          (void)instance;
+          return m_(Unbox<Arg<I>>(args[I])...);
+        } else {
+          return (static_cast<T*>(instance)->*m_)(Unbox<Arg<I>>(args[I])...);
+        }
+      };
       return Box<R>(call());
     }
   }

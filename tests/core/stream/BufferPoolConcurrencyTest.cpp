@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,7 +14,102 @@
 namespace {
 
 using Net::System::BufferPool;
+using Net::System::Segment;
 using Net::System::SegmentPtr;
+
+int ClassIndex(std::int32_t size) {
+  for (int i = 0; i < BufferPool::kClassCount; ++i)
+    if (BufferPool::TABLE[i] == size) return i;
+  return -1;
+}
+
+// Each thread keeps a few idle segments of its own; these are the ways they
+// get back to everyone else.
+TEST(BufferPoolConcurrencyTest, AnEndingThreadHandsItsIdleSegmentsToTheOthers) {
+  constexpr std::int32_t kSize = 2048;
+  const int index = ClassIndex(kSize);
+  const int before = BufferPool::IdleCount(index);
+  Segment* address = nullptr;
+  std::thread([&] {
+    SegmentPtr segment = BufferPool::Take(kSize);
+    std::memcpy(segment->Buffer->data(), "ended", 5);
+    address = segment.Get();
+    BufferPool::Push(segment);
+  }).join();
+  EXPECT_EQ(BufferPool::IdleCount(index), before + 1);
+  SegmentPtr again = BufferPool::Take(kSize);
+  EXPECT_EQ(again.Get(), address);
+  EXPECT_EQ(std::memcmp(again->Buffer->data(), "ended", 5), 0);
+  BufferPool::Push(again);
+}
+
+TEST(BufferPoolConcurrencyTest, ACacheOverItsBoundPassesSegmentsToTheOthers) {
+  constexpr std::int32_t kSize = 8192;
+  constexpr int kPushed = 40;  // well over what one thread keeps of a class
+  const int index = ClassIndex(kSize);
+  const int before = BufferPool::IdleCount(index);
+  std::vector<Segment*> pushed;
+  std::thread([&] {
+    std::vector<SegmentPtr> taken;
+    for (int i = 0; i < kPushed; ++i) taken.push_back(BufferPool::Take(kSize));
+    for (auto& segment : taken) {
+      pushed.push_back(segment.Get());
+      BufferPool::Push(segment);
+    }
+    // Still alive: its cache keeps what it may keep, the rest is shared.
+    EXPECT_EQ(BufferPool::IdleCount(index), before + kPushed);
+    std::vector<SegmentPtr> others;
+    std::thread([&] {
+      for (int i = 0; i < kPushed; ++i) others.push_back(BufferPool::Take(kSize));
+    }).join();
+    int reused = 0;
+    for (auto& segment : others)
+      for (Segment* p : pushed) reused += segment.Get() == p ? 1 : 0;
+    EXPECT_GE(reused, kPushed / 2);
+    for (auto& segment : others) BufferPool::Push(segment);
+  }).join();
+}
+
+TEST(BufferPoolConcurrencyTest, SweepsReachTheIdleSegmentsOfAnotherThread) {
+  constexpr std::int32_t kSize = 16384;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int step = 0;
+  auto waitFor = [&](int s) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return step >= s; });
+  };
+  auto advance = [&] {
+    std::lock_guard lock(mutex);
+    ++step;
+    changed.notify_all();
+  };
+  SegmentPtr watch;
+  Segment* address = nullptr;
+  bool fresh = false;
+  std::thread owner([&] {
+    SegmentPtr segment = BufferPool::Take(kSize);
+    watch = segment;
+    address = segment.Get();
+    BufferPool::Push(segment);
+    segment.Reset();
+    advance();  // 1: pushed into this thread's cache
+    waitFor(2);
+    // Two sweeps ran elsewhere while the segment sat idle here: it is
+    // closed before anything is handed out.
+    SegmentPtr next = BufferPool::Take(kSize);
+    fresh = next.Get() != address && next->Buffer;
+    BufferPool::Push(next);
+  });
+  waitFor(1);
+  EXPECT_TRUE(BufferPool::Sweep());
+  EXPECT_TRUE(BufferPool::Sweep());
+  advance();
+  owner.join();
+  EXPECT_TRUE(fresh);
+  EXPECT_FALSE(watch->Buffer);
+  EXPECT_FALSE(watch->isRecovery);
+}
 
 // Many threads taking, writing, pushing, dropping and sweeping at once: no
 // segment is ever handed to two holders, and every handed-out segment is

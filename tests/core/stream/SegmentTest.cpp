@@ -194,23 +194,36 @@ TEST(SegmentTest, EnumerationsWriteTheirNumberMade32BitsWide) {
 
 TEST(SegmentTest, CompactWritersTouchOnlyTheirOwnBytes) {
   // A value written into a gap must leave the bytes around it alone, at
-  // every length and also right at the end of the buffer.
-  for (unsigned length = 0; length <= 8; ++length) {
-    const std::uint64_t value = length == 0 ? 0 : (std::uint64_t{0x80} << (8 * (length - 1))) | 1;
-    for (std::size_t tail : {std::size_t{0}, std::size_t{3}, std::size_t{12}}) {
-      SCOPED_TRACE(testing::Message() << "length " << length << ", tail " << tail);
-      const std::size_t size = 2 + 1 + length + tail;
-      auto bytes = MakeSharedBytes(std::vector<std::uint8_t>(size, 0xEE));
-      Segment s(bytes, false);
-      s.Position = 2;
-      s.Write(value);
-      EXPECT_EQ(s.Position, static_cast<std::int32_t>(3 + length));
-      EXPECT_EQ((*bytes)[0], 0xEE);
-      EXPECT_EQ((*bytes)[1], 0xEE);
-      EXPECT_EQ((*bytes)[2], length);
-      for (std::size_t i = 3 + length; i < size; ++i) EXPECT_EQ((*bytes)[i], 0xEE) << "byte " << i;
-      s.Position = 2;
-      EXPECT_EQ(s.ReadUInt64(), value);
+  // every length of every width and also right at the end of the buffer;
+  // every byte of the value differs, so a byte stored at the wrong place
+  // shows.
+  for (unsigned width : {2u, 4u, 8u}) {
+    for (unsigned length = 0; length <= width; ++length) {
+      std::uint64_t value = 0;
+      for (unsigned i = 0; i < length; ++i) value |= std::uint64_t{0x11u * (i + 1)} << (8 * i);
+      for (std::size_t tail : {std::size_t{0}, std::size_t{3}, std::size_t{12}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "width " << width << ", length " << length << ", tail " << tail);
+        const std::size_t size = 2 + 1 + length + tail;
+        auto bytes = MakeSharedBytes(std::vector<std::uint8_t>(size, 0xEE));
+        Segment s(bytes, false);
+        s.Position = 2;
+        if (width == 2) s.Write(static_cast<std::uint16_t>(value));
+        if (width == 4) s.Write(static_cast<std::uint32_t>(value));
+        if (width == 8) s.Write(value);
+        EXPECT_EQ(s.Position, static_cast<std::int32_t>(3 + length));
+        EXPECT_EQ((*bytes)[0], 0xEE);
+        EXPECT_EQ((*bytes)[1], 0xEE);
+        EXPECT_EQ((*bytes)[2], length);
+        for (unsigned i = 0; i < length; ++i) EXPECT_EQ((*bytes)[3 + i], 0x11u * (i + 1)) << i;
+        for (std::size_t i = 3 + length; i < size; ++i)
+          EXPECT_EQ((*bytes)[i], 0xEE) << "byte " << i;
+        s.Position = 2;
+        EXPECT_EQ(width == 2   ? s.ReadUInt16()
+                  : width == 4 ? s.ReadUInt32()
+                               : s.ReadUInt64(),
+                  value);
+      }
     }
   }
 }

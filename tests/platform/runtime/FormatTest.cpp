@@ -67,6 +67,37 @@ TEST(FormatTest, FillsPlaceholdersLikeTheManagedRuntime) {
   }
 }
 
+// Fixed point on either side of the limits of its integer fast path (15
+// decimals, 2^53, 2^-40, a 64-bit integer part): the same exact rounding.
+TEST(FormatTest, FixedPointRoundsTheExactValueHalfAwayFromZero) {
+  struct Case {
+    std::string expected, actual;
+  } cases[] = {
+      {"0.13", Format("{0:F2}", 0.125)},
+      {"-0.13", Format("{0:F2}", -0.125)},
+      {"0.00", Format("{0:F2}", -0.001)},
+      {"12.35", Format("{0:F2}", 12.345)},  // 12.3450000000000006... in binary
+      {"3", Format("{0:F0}", 2.5)},
+      {"-2", Format("{0:F0}", -1.5)},
+      {"0.99", Format("{0:F2}", 0.995)},  // 0.99499999999999999...
+      {"0.000000000000001", Format("{0:F15}", 1e-15)},
+      {"0.0000000000000010", Format("{0:F16}", 1e-15)},
+      {"0.00", Format("{0:F2}", 1e-13)},
+      {"0.0000000000001", Format("{0:F13}", 1e-13)},
+      {"9007199254740991.0", Format("{0:F1}", 9007199254740991.0)},
+      {"9007199254740992.0", Format("{0:F1}", 9007199254740992.0)},
+      {"100000000000000000.00", Format("{0:F2}", 1e17)},
+      {"184467440737.095520019531250", Format("{0:F15}", 184467440737.09552)},
+      {"4,503,599,627,370,495.50", Format("{0:N2}", 4503599627370495.5)},
+      {"[ -1.50]", Format("[{0,6:F2}]", -1.5)},
+      {"12.50 %", Format("{0:P2}", 0.125)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(c.actual, c.expected);
+  }
+}
+
 TEST(FormatTest, FloatsUseShortestRoundTripText) {
   struct Case {
     std::string expected, actual;

@@ -59,43 +59,69 @@ inline void Store(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &narrow, sizeof(T));
 }
 
-// Writes exactly the n (0 to 8) low bytes of v at p, least significant
-// first, with at most two stores: two overlapping ones cover every length of
-// a size class, so only the class is branched on.
-inline void StoreLowBytes(std::uint8_t* p, std::uint64_t v, unsigned n) {
-  if (n >= 4) {
-    Store<std::uint32_t>(p, v);
-    Store<std::uint32_t>(p + n - 4, v >> (8 * (n - 4)));
-  } else if (n >= 2) {
-    Store<std::uint16_t>(p, v);
-    Store<std::uint16_t>(p + n - 2, v >> (8 * (n - 2)));
-  } else if (n == 1) {
-    p[0] = static_cast<std::uint8_t>(v);
-  }
-}
-
 // Compact integer of width W = the bits of U: count byte n, then the n low
 // bytes of the pattern; zero is the single byte 0. Exactly n + 1 bytes are
 // written: a writer may fill a gap in front of content it must not touch.
-// Bytes up to the most significant non-zero one; 0 for 0. Counting the
-// leading zeros of v | 1 needs no zero test, which keeps this branch-free.
-inline unsigned CompactLength(std::uint64_t v) {
-  const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(v | 1));
-  return ((bits + 7) / 8) & (0u - static_cast<unsigned>(v != 0));
+// Bytes up to the most significant non-zero one; 0 for 0. A sum of
+// comparisons: no branch, and no bit scan (slow on some cores without one).
+template <std::unsigned_integral U>
+inline unsigned CompactLength(U v) {
+  unsigned n = v != 0;
+  for (unsigned k = 1; k < sizeof(U); ++k) n += (v >> (8 * k)) != 0;
+  return n;
 }
 
-// REQUIRES: p has room for the compact form. Returns the end of it.
-inline std::uint8_t* EncodeCompact(std::uint8_t* p, std::uint64_t v) {
-  const unsigned n = CompactLength(v);
+// `first ? a : b`, hidden from the optimiser so that a store to it stays
+// one store instead of becoming a branch around a store it finds useless.
+inline std::uint8_t* Either(bool first, std::uint8_t* a, std::uint8_t* b) {
+  std::uint8_t* chosen = first ? a : b;
+  asm("" : "+r"(chosen));
+  return chosen;
+}
+
+// REQUIRES: p has room for the compact form. Writes exactly its t = n + 1
+// bytes and returns the end of it, without a branch on the length: the
+// count byte, then overlapping stores anchored at the end (2 bytes at t - 2,
+// 4 at t - 4, 8 at t - 8) and, for 64-bit values, 4 bytes at 0. A store
+// that would not fit inside the t bytes goes to a scratch word instead.
+// Each store writes the bytes that belong at its place, so overlaps agree.
+template <std::unsigned_integral U>
+inline std::uint8_t* EncodeCompact(std::uint8_t* p, U value) {
+  const unsigned n = CompactLength(value);
+  const unsigned t = n + 1;
+  // The form as one number: the count byte, then the value.
+  using Form = std::conditional_t<sizeof(U) == 8, unsigned __int128, std::uint64_t>;
+  const Form form = n | (Form{value} << 8);
+  auto from = [&](unsigned o) { return static_cast<std::uint64_t>(form >> (8 * o)); };
+  alignas(8) std::uint8_t scratch[8];
   p[0] = static_cast<std::uint8_t>(n);
-  StoreLowBytes(p + 1, v, n);
-  return p + n + 1;
+  if constexpr (sizeof(U) >= 2) {
+    const unsigned o = t >= 2 ? t - 2 : 0;
+    Store<std::uint16_t>(Either(t >= 2, p + o, scratch), from(o));
+  }
+  if constexpr (sizeof(U) >= 4) {
+    const unsigned o = t >= 4 ? t - 4 : 0;
+    Store<std::uint32_t>(Either(t >= 4, p + o, scratch), from(o));
+  }
+  if constexpr (sizeof(U) == 8) {
+    // 5 to 7 bytes need the front as well.
+    Store<std::uint32_t>(Either(t >= 4, p, scratch), from(0));
+    const unsigned o = t >= 8 ? t - 8 : 0;
+    Store<std::uint64_t>(Either(t >= 8, p + o, scratch), from(o));
+  }
+  return p + t;
 }
 
+// The cursor moves before the bytes are stored: a byte store may alias it,
+// and a cursor read after one would have to come back from memory, a
+// round trip that every following value would wait for.
 template <std::unsigned_integral U>
 inline void WriteCompact(Bytes* buf, std::int32_t& pos, U value) {
-  std::uint8_t* p = At(buf, pos, CompactLength(value) + 1);
-  pos += static_cast<std::int32_t>(EncodeCompact(p, value) - p);
+  const std::int32_t from = pos;
+  const unsigned length = CompactLength(value) + 1;
+  std::uint8_t* p = At(buf, from, length);
+  pos = from + static_cast<std::int32_t>(length);
+  EncodeCompact(p, value);
 }
 
 // Reads a compact integer of U's width. Any count byte is accepted: surplus
@@ -134,10 +160,12 @@ inline U ReadCompact(Bytes* buf, std::int32_t& pos) {
   return static_cast<U>(v);
 }
 
+// As WriteCompact, the cursor moves first.
 inline void WriteRaw(Bytes* buf, std::int32_t& pos, const void* src, std::size_t n) {
-  std::uint8_t* p = At(buf, pos, n);
+  const std::int32_t from = pos;
+  std::uint8_t* p = At(buf, from, n);
+  pos = from + static_cast<std::int32_t>(n);
   if (n != 0) std::memcpy(p, src, n);
-  pos += static_cast<std::int32_t>(n);
 }
 
 inline void ReadRaw(Bytes* buf, std::int32_t& pos, void* dst, std::size_t n) {
