@@ -469,9 +469,20 @@ DynamicState& Dynamic() {
   return *state;
 }
 
-void LogCompileErrors(const std::vector<std::string>& errors) {
+// Logs a failed build's errors and keeps its folder (sources, compiler
+// logs) for reading; a successful build's folder goes.
+void KeepForReading(Fast2Compiler& compiler, const std::vector<std::string>& errors) {
+  compiler.Keep();
   Event::NDebug::LogError("编译错误：");
   for (const auto& error : errors) Event::NDebug::LogError(error);
+  Event::NDebug::LogError("DynamicBuild: the generated sources and compiler logs are kept in " +
+                          compiler.Folder());
+}
+
+// The option presets below C++20 cannot compile the framework's headers.
+bool CompilesTheFramework(std::string_view language) {
+  return language.ends_with("++20") || language.ends_with("++2a") || language.ends_with("++2b") ||
+         language.ends_with("++23");
 }
 
 }  // namespace
@@ -680,8 +691,19 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   if (compilerOptionsIndex < 0 ||
       compilerOptionsIndex >= static_cast<int>(CompilerOptions().size()))
     throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  const std::string_view language =
+      CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)];
+  if (!CompilesTheFramework(language))
+    throw Rt::NotSupportedException(
+        "compiler option " + std::string(language) +
+        " cannot compile the framework's headers, which need C++20: use 0 (-std=c++2b), "
+        "1 (-std=c++20) or 8 (-std=gnu++20)");
   for (const Rt::Type* type : types)
     if (type == nullptr) throw Rt::ArgumentNullException("types");
+  if (!Fast2Compiler::HostExports("_ZN3Net9Serialize15NetConvertFast24InitEv"))
+    throw Rt::InvalidOperationException(
+        "DynamicBuild: this process does not export its symbols, which the compiled bindings "
+        "bind to; link it with -rdynamic (CMake: ENABLE_EXPORTS ON)");
 
   DynamicState& state = Dynamic();
   std::lock_guard lock(state.lock);
@@ -707,8 +729,8 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
                          std::string(detail::kFast2DynamicEntry));
   units.push_back("BindingType.cpp");
 
-  if (!compiler.Compile(units, CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)])) {
-    LogCompileErrors(compiler.Errors());
+  if (!compiler.Compile(units, language)) {
+    KeepForReading(compiler, compiler.Errors());
     return false;
   }
   const IBindingType* loaded = nullptr;
@@ -716,7 +738,7 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   try {
     module = Os::CodeModule::LoadFromBytes("Fast2Bindings", compiler.Image(), &loaded);
   } catch (const std::exception& e) {
-    LogCompileErrors({Rt::Describe(e)});
+    KeepForReading(compiler, {Rt::Describe(e)});
     return false;
   }
   state.modules.push_back(module);

@@ -143,10 +143,16 @@ class Fast2BuildMethod {
   static bool DynamicBuild(const std::vector<const Rt::Type*>& types);
   // Generates, compiles and loads the bindings of the types, then rebuilds
   // the registry (see above) and logs "编译成功"; true. Compile errors are
-  // logged ("编译错误：", then each error) and give false with the registry
-  // untouched. IndexOutOfRangeException for an index outside 0 to 8, before
-  // anything is compiled; a failure of the rebuild reaches the caller (the
-  // registry is then rebuilt without these types).
+  // logged ("编译错误：", then each error, then the folder where the
+  // generated sources and compiler logs are kept for reading) and give
+  // false with the registry untouched; a successful build's folder goes.
+  // Before anything is compiled: IndexOutOfRangeException for an index
+  // outside 0 to 8, NotSupportedException for a preset below C++20 (2 to
+  // 7: the framework's headers need C++20), InvalidOperationException when
+  // the process does not export its symbols. A failure of the rebuild
+  // reaches the caller (the registry is then rebuilt without these types).
+  // Cost: a compiler run per type plus a link, seconds each; meant for
+  // tools and development, not for a game's start.
   static bool DynamicBuild(int compilerOptionsIndex, const std::vector<const Rt::Type*>& types);
 };
 
