@@ -75,12 +75,19 @@ struct Fast2Access {
     stream.Position = start;
     return false;
   }
-  // A structure held through a shared pointer: absent when null.
+  // A structure held through a shared pointer is present exactly when it is
+  // not null (a zero value must not read back as null), unless the reader's
+  // starting value holds one with the same bytes.
   template <typename Bind, typename S>
   static bool WriteStruct(const Bind& bind, const std::shared_ptr<S>& value,
                           const std::shared_ptr<S>& fallback, System::Segment& stream) {
     if (value == nullptr) return false;
-    return WriteStruct(bind, *value, fallback != nullptr ? *fallback : S(), stream);
+    const std::int32_t start = stream.Position;
+    bind.Write(*value, stream);
+    if (fallback == nullptr || !SameBytes(bind, *fallback, stream, start, stream.Position - start))
+      return true;
+    stream.Position = start;
+    return false;
   }
 
  private:

@@ -208,13 +208,15 @@ TEST(GeneratedBindingTest, MembersWithNonZeroInitialisersRoundTrip) {
   EXPECT_EQ(again.scale.y, 1);
 }
 
-// A structure held through a shared pointer: absent when null, else
-// present when one of its fields is, as one held by value.
+// A structure held through a shared pointer: absent exactly when null, so a
+// zero value does not come back as null.
 TEST(GeneratedBindingTest, SharedStructuresRoundTrip) {
   Game::Holder holder;
   EXPECT_EQ(Written<Binding::GameHolderBind>(holder), Bytes{0});
   holder.at = std::make_shared<Net::Vector3>(0, 0, 0);
-  EXPECT_EQ(Written<Binding::GameHolderBind>(holder), Bytes{0}) << "a zero structure is absent";
+  const Bytes zero = Written<Binding::GameHolderBind>(holder);
+  EXPECT_EQ(zero, (Bytes{0x02, 0x00}));
+  ASSERT_NE(ReadBack<Binding::GameHolderBind>(zero).at, nullptr);
   holder.at->y = 2;
   holder.wide = std::make_shared<Game::Wide>();
   holder.wide->a8 = 7;
