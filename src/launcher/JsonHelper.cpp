@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/JsonReader.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string JsonHelper::Dump(const Json& json) {
 JsonHelper::Json JsonHelper::Parse(std::string_view text) {
   if (IsBlank(text)) return nullptr;
   try {
-    return Json::parse(text.begin(), text.end());
+    return Net::Rt::JsonReader<Json>::Parse(text);
   } catch (const nlohmann::json::exception& e) {
     throw Net::Rt::SerializationException(e.what());
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/Utf.h"
 
 namespace {
@@ -91,7 +92,8 @@ bool MMO_MemoryStream::ReadBool() {
 std::string MMO_MemoryStream::ReadUTF8String() {
   const std::size_t start = position_;
   const std::size_t count = ReadUShort();
-  if (data_.size() - position_ < count) {
+  if (!Net::Rt::TextFits(static_cast<std::int64_t>(count),
+                         static_cast<std::int64_t>(data_.size() - position_))) {
     position_ = start;
     throw Net::Rt::IndexOutOfRangeException(kPastEnd);
   }

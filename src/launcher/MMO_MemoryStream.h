@@ -54,7 +54,8 @@ class MMO_MemoryStream {
   double ReadDouble();
   // One byte, true exactly when it is 1; the end of the stream reads false.
   bool ReadBool();
-  // Invalid UTF-8 becomes U+FFFD.
+  // Invalid UTF-8 becomes U+FFFD. A length past the end or InputLimits'
+  // MaxTextBytes throws IndexOutOfRangeException and reads nothing.
   std::string ReadUTF8String();
 
   void WriteShort(std::int16_t value);

@@ -5,6 +5,7 @@
 #include "launcher/MMO_MemoryStream.h"
 #include "launcher/ZlibHelper.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/Utf.h"
 
 namespace Main {
@@ -57,10 +58,12 @@ VersionDictionary PackedVersionFile::Parse(std::span<const std::uint8_t> bytes,
     const std::int32_t count = ms.ReadInt();
     if (count < 1) return dictionary;
     // Every record needs its smallest form: a count that the rest of the
-    // stream cannot hold is refused before anything is read for it.
+    // stream cannot hold, or past the input limits, is refused before
+    // anything is read for it.
     const auto packages = static_cast<std::uint64_t>(count) - 1;
     if (remaining() < kVersionRecordMin ||
-        packages > (remaining() - kVersionRecordMin) / kPackageRecordMin)
+        !Net::Rt::CountFits(static_cast<std::int64_t>(packages), kPackageRecordMin,
+                            static_cast<std::int64_t>(remaining() - kVersionRecordMin)))
       throw SerializationException("version file lists more records than it holds");
     std::string text = Trim(ms.ReadUTF8String());
     for (std::uint64_t i = 0; i < packages; ++i) {

@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/JsonReader.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ ParamsSettings ParamsSettings::Default() {
 }
 
 ParamsSettings ParamsSettings::FromJson(std::string_view text, std::vector<std::string>* unknown) {
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  Json root = Net::Rt::JsonReader<Json>::Parse(text, false);
   if (root.is_discarded()) throw FormatException("the settings are not valid JSON");
   RequireObject(root, "the settings");
   ParamsSettings s = Default();

@@ -36,7 +36,7 @@ class ArrayBind : public Net::Serialize::ISerialize<std::vector<BoundType<Elemen
   static constexpr std::int32_t kReserveLimit = 1 << 16;
 
   void Write(const std::vector<Element>& value, Net::System::Segment& stream) const override {
-    Net::Serialize::BindReadGuard depth;
+    const Net::Serialize::BindReadGuard depth;
     if (value.size() > static_cast<std::size_t>(INT32_MAX))
       throw Net::Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
     stream.Write(static_cast<std::int32_t>(value.size()));
@@ -45,8 +45,8 @@ class ArrayBind : public Net::Serialize::ISerialize<std::vector<BoundType<Elemen
   }
 
   std::vector<Element> Read(Net::System::Segment& stream) const override {
-    Net::Serialize::BindReadGuard depth;
-    const std::int32_t count = stream.ReadInt32();
+    const Net::Serialize::BindReadGuard depth;
+    const std::int32_t count = Net::Serialize::BindReadGuard::ReadCount(stream);
     if (count < 0)
       throw Net::Rt::OverflowException("Arithmetic operation resulted in an overflow.");
     std::vector<Element> value;
@@ -54,12 +54,11 @@ class ArrayBind : public Net::Serialize::ISerialize<std::vector<BoundType<Elemen
     return value;
   }
 
-  // Appends count elements read through the element binding, after checking
-  // that the bytes left can hold them (each takes at least its mask byte).
-  // REQUIRES: count >= 0.
+  // Appends count elements read through the element binding.
+  // REQUIRES: count came from BindReadGuard::ReadCount (each element takes
+  // at least its mask byte) and is not negative.
   static void ReadElements(Net::System::Segment& stream, std::int32_t count,
                            std::vector<Element>& out) {
-    Net::Serialize::BindReadGuard::CheckCount(stream, count, 1);
     out.reserve(out.size() + static_cast<std::size_t>(std::min(count, kReserveLimit)));
     const ElementBind bind;
     for (std::int32_t i = 0; i < count; ++i) out.push_back(bind.Read(stream));

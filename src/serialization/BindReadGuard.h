@@ -1,10 +1,11 @@
-// BindReadGuard: the limits bindings apply to input before they trust it.
-// A guard object counts one level of nesting on the calling thread while it
-// lives; array, list and map bindings hold one, and so should a generated
-// binding of a record that can contain itself, so that neither hostile input
-// nor a reference cycle can nest without bound. CheckCount refuses an
-// element count that the bytes left in the buffer could never hold, before
-// anything is allocated.
+// BindReadGuard: the input limits as the bindings apply them. A guard object
+// is one level of nesting on the calling thread while it lives (the shared
+// Rt::DepthGuard, failing with the bindings' own text); array, list and map
+// bindings hold one, and so does every generated binding of a record, so
+// that neither hostile input nor a reference cycle can nest past
+// InputLimits' MaxDepth. ReadCount reads an element count and refuses one
+// that the bytes left in the buffer could never hold, or that passes
+// MaxElements, before anything is allocated.
 //
 // Per thread; a guard is destroyed on the thread that made it.
 #pragma once
@@ -12,26 +13,22 @@
 #include <cstdint>
 
 #include "core/stream/Segment.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace Net::Serialize {
 
-class BindReadGuard {
+class BindReadGuard : public Rt::DepthGuard {
  public:
-  static constexpr int MaxDepth = 64;
+  static constexpr const char* kTooDeep = "序列化嵌套太深!";
 
   // InvalidOperationException "序列化嵌套太深!" past MaxDepth levels.
-  BindReadGuard();
-  ~BindReadGuard();
-  BindReadGuard(const BindReadGuard&) = delete;
-  BindReadGuard& operator=(const BindReadGuard&) = delete;
+  BindReadGuard() : Rt::DepthGuard(kTooDeep) {}
 
-  // IndexOutOfRangeException, as reading past the buffer gives, when count
-  // elements of at least minBytes each cannot follow Position.
-  // REQUIRES: count >= 0, minBytes >= 0.
-  static void CheckCount(const System::Segment& stream, std::int32_t count, std::int32_t minBytes);
-
- private:
-  static thread_local int depth_;
+  // A compact element count. A count that minBytes-byte elements cannot fit
+  // in after Position, or past MaxElements, throws IndexOutOfRangeException,
+  // as reading past the buffer does; a negative count is returned as read,
+  // for the binding's own error. REQUIRES: minBytes >= 0.
+  static std::int32_t ReadCount(System::Segment& stream, std::int32_t minBytes = 1);
 };
 
 }  // namespace Net::Serialize

@@ -31,8 +31,8 @@ class GenericBind : public Net::Serialize::ISerialize<Net::Rt::List<BoundType<El
   }
 
   Net::Rt::List<Element> Read(Net::System::Segment& stream) const override {
-    Net::Serialize::BindReadGuard depth;
-    const std::int32_t count = stream.ReadInt32();
+    const Net::Serialize::BindReadGuard depth;
+    const std::int32_t count = Net::Serialize::BindReadGuard::ReadCount(stream);
     if (count < 0) throw Net::Rt::ArgumentOutOfRangeException("capacity");
     Net::Rt::List<Element> value;
     ArrayBind<ElementBind>::ReadElements(stream, count, value.Items());

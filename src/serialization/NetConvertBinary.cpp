@@ -25,6 +25,7 @@
 #include "platform/engine/Vector4.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "serialization/DBNull.h"
 #include "serialization/internal/BaseKinds.h"
@@ -62,17 +63,20 @@ Tables& T() {
   return RawTables();
 }
 
-// Depth of nested bodies on this thread, against hostile nesting and cycles.
-struct DepthGuard {
-  static inline thread_local int depth = 0;
-  DepthGuard() {
-    if (++depth > NetConvertBinary::MaxDepth) {
-      --depth;
-      throw Rt::InvalidOperationException("序列化嵌套太深!");
-    }
-  }
-  ~DepthGuard() { --depth; }
-};
+// Nested bodies are bounded (hostile nesting, reference cycles) by the
+// input limits' depth, with this text.
+constexpr const char* kTooDeep = "序列化嵌套太深!";
+
+// A collection's count from the peer, checked against the bytes left in the
+// frame before anything is made for it: each entry takes at least
+// 1 / entriesPerByte bytes. A negative count fails as one past the frame.
+std::int32_t ReadCollectionCount(System::Segment& segment, std::int64_t entriesPerByte) {
+  const std::int32_t count = segment.ReadInt32();
+  if (count < 0) throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  const std::int64_t left = std::int64_t{segment.Count} + segment.Offset - segment.Position;
+  Rt::CheckCount(count, 1, left * entriesPerByte);
+  return count;
+}
 
 bool IsDefaultBase(const Rt::Object& v, Rt::TypeCode code) {
   return detail::WithBaseType(code, [&]<typename E>() -> bool {
@@ -535,7 +539,7 @@ bool NetConvertBinary::CanSerialized(const Rt::Type* type) {
 
 void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* type,
                                    const Rt::Object& target, bool recordType, bool ignore) {
-  DepthGuard depth;
+  const Rt::DepthGuard depth(kTooDeep);
   const MemberList members = GetMembers(type);
   const int n = static_cast<int>(members->size());
   const int maskBytes = n == 0 ? 1 : (n + 7) / 8;
@@ -613,7 +617,7 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
 
 Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type* type,
                                         bool recordType, bool ignore) {
-  DepthGuard depth;
+  const Rt::DepthGuard depth(kTooDeep);
   if (!type) throw Rt::ArgumentNullException("type");
   Rt::Object result;
   if (type->Code() == Rt::TypeCode::String)
@@ -641,10 +645,8 @@ Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type
           value = collection;
         }
       } else {
-        const std::int32_t count = segment.ReadInt32();
-        // Each present element takes at least its mask byte.
-        if (count < 0 || count > segment.Count + segment.Offset - segment.Position + 1)
-          throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+        // Each element takes at least its bit of the null mask.
+        const std::int32_t count = ReadCollectionCount(segment, 8);
         std::vector<Rt::Object> carrier(static_cast<std::size_t>(count));
         ReadArray(segment, carrier, m.ItemType, recordType, ignore);
         const Rt::Type* carrierType = m.Intricate ? nullptr : m.Type;
@@ -661,9 +663,8 @@ Rt::Object NetConvertBinary::ReadObject(System::Segment& segment, const Rt::Type
         }
       }
     } else if (m.ItemType1 != nullptr) {
-      const std::int32_t count = segment.ReadInt32();
-      if (count < 0 || count > segment.Count + segment.Offset - segment.Position)
-        throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+      // Each entry takes at least its key's byte.
+      const std::int32_t count = ReadCollectionCount(segment, 1);
       value = m.Type->CreateInstance();
       const auto* ops = m.Type->Collection();
       const Rt::Type* valueType = m.ItemType1;

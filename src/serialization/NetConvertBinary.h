@@ -5,6 +5,11 @@
 // table, a registration-order table of 16-bit type indices that tag call
 // arguments and, with recordType, nested values of derived types.
 //
+// Nesting and collection counts are bounded by Rt::InputLimits: objects
+// nested past MaxDepth fail to read (hostile input) or write (reference
+// cycles) with InvalidOperationException "序列化嵌套太深!"; a count past
+// MaxElements or the frame fails as reading past it does.
+//
 // Text members follow the runtime's text, which has no null: an empty text
 // member is absent (a top-level "" is still written, as 01 00).
 //
@@ -32,10 +37,6 @@ namespace Net::Serialize {
 
 class NetConvertBinary : public NetConvertBase {
  public:
-  // Nested objects deeper than this fail to read (hostile input) or write
-  // (reference cycles).
-  static constexpr int MaxDepth = 64;
-
   // One member of a type, or a whole type written as one unit (an array, a
   // generic collection or a base kind at the top level).
   class Member {

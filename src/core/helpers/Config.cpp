@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "core/helpers/internal/ConfigReset.h"
 #include "core/helpers/internal/NetworkConfigFile.h"
+#include "core/helpers/internal/TextFile.h"
 #include "core/log/NDebug.h"
 #include "core/timing/VentorSynchronizationContext.h"
 #include "platform/engine/Application.h"
@@ -49,13 +49,10 @@ void Config::Init() {
     Save();
     return;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Rt::IOException(Rt::FormatNoThrow("Could not read the file '{0}'.", path));
-  std::ostringstream content;
-  content << file.rdbuf();
+  const std::string content = detail::ReadTextFile(path);
   detail::NetworkConfigValues values{state.useMemoryStream, state.baseCapacity,
                                      state.mainThreadTick};
-  const detail::NetworkConfigRead read = detail::ParseNetworkConfig(content.str(), values);
+  const detail::NetworkConfigRead read = detail::ParseNetworkConfig(content, values);
   state.useMemoryStream = values.useMemoryStream;
   state.baseCapacity = values.baseCapacity;
   state.mainThreadTick = values.mainThreadTick;

@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/JsonReader.h"
 
 namespace Net::Config {
 
 DataSet DataSet::Parse(std::string_view json) {
   nlohmann::ordered_json sheets;
   try {
-    sheets = nlohmann::ordered_json::parse(json.begin(), json.end());
+    sheets = Rt::JsonReader<nlohmann::ordered_json>::Parse(json);
   } catch (const nlohmann::json::exception& e) {
     throw Rt::SerializationException(e.what());
   }

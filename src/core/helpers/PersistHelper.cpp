@@ -1,13 +1,13 @@
 #include "core/helpers/PersistHelper.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/helpers/Config.h"
+#include "core/helpers/internal/TextFile.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/JsonReader.h"
 
 namespace Net::Helper {
 namespace {
@@ -51,15 +51,10 @@ nlohmann::ordered_json PersistHelper::Read(std::string_view name) {
   CreateFolder(GetPath());
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return nullptr;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad())
-    throw Rt::IOException(Rt::Format("Could not read the file '{0}'.", path));
-  const std::string content = text.str();
+  const std::string content = Config::detail::ReadTextFile(path);
   if (content.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
   try {
-    return nlohmann::ordered_json::parse(content);
+    return Rt::JsonReader<nlohmann::ordered_json>::Parse(content);
   } catch (const nlohmann::json::exception& e) {
     throw Rt::SerializationException(e.what());
   }

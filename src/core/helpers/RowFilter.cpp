@@ -10,6 +10,7 @@
 #include "core/helpers/internal/TextParse.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace Net::Config {
 namespace {
@@ -218,7 +219,7 @@ class RowFilter::Parser {
   }
 
   void Deeper(int depth) {
-    if (depth >= MaxDepth) Fail("nested too deeply");
+    if (depth >= maxDepth_) Fail("nested too deeply");
   }
 
   std::size_t Add(Node node) {
@@ -236,6 +237,7 @@ class RowFilter::Parser {
   const DataTable& table_;
   std::vector<Node>& nodes_;
   std::size_t pos_ = 0;
+  const std::int32_t maxDepth_ = Rt::InputLimits::Current().MaxDepth;
 };
 
 RowFilter::RowFilter(std::string_view expression, const DataTable& table) {

@@ -18,7 +18,7 @@
 // with a cell that is not a number, is false, whatever the operator.
 //
 // A malformed expression, a column the table lacks, or parentheses and NOTs
-// nested deeper than MaxDepth throw FormatException.
+// nested deeper than Rt::InputLimits' MaxDepth throw FormatException.
 //
 // Immutable once built: Matches may run on any number of threads.
 #pragma once
@@ -36,8 +36,6 @@ class DataTable;
 
 class RowFilter {
  public:
-  static constexpr int MaxDepth = 64;
-
   RowFilter(std::string_view expression, const DataTable& table);
 
   bool Matches(const DataRow& row) const;

@@ -1,8 +1,6 @@
 #include "core/helpers/TableConfig.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "core/helpers/internal/TextFile.h"
 #include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -15,14 +13,7 @@ constexpr std::size_t kFirstDataRow = 3;
 
 }  // namespace
 
-void TableConfig::LoadTableFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Rt::IOException(Rt::Format("Could not read the file '{0}'.", path));
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw Rt::IOException(Rt::Format("Could not read the file '{0}'.", path));
-  LoadTable(text.str());
-}
+void TableConfig::LoadTableFile(const std::string& path) { LoadTable(detail::ReadTextFile(path)); }
 
 void TableConfig::LoadTable(std::string_view jsonStr) {
   DataSet loaded = DataSet::Parse(jsonStr);

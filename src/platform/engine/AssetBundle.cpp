@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/os/Sha256.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace VentorEngine {
 namespace {
@@ -56,7 +57,9 @@ std::shared_ptr<AssetBundle> AssetBundle::Parse(std::vector<std::uint8_t> bytes,
   if (r.Number(4, "version") != kFormatVersion)
     throw SerializationException("content package of an unknown format version");
   const std::uint64_t count = r.Number(4, "asset count");
-  if (count > limits.maxAssets || count > r.Remaining() / kMinEntryBytes)
+  if (count > limits.maxAssets ||
+      !Net::Rt::CountFits(static_cast<std::int64_t>(count), kMinEntryBytes,
+                          static_cast<std::int64_t>(r.Remaining())))
     throw SerializationException("content package asset count out of range");
 
   std::shared_ptr<AssetBundle> bundle(new AssetBundle());

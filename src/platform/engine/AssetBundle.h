@@ -12,7 +12,8 @@
 // AssetBundleBuilder writes it; tools/packer wraps the builder.
 //
 // A package is checked whole when it is loaded: every count and size against
-// the bytes that remain and the limits, and every asset against its digest.
+// the bytes that remain and the limits (the package's own and
+// Rt::InputLimits' MaxElements), and every asset against its digest.
 // A package that fails any check does not load, so an asset handed out is
 // always exactly the bytes that were digested.
 //

@@ -1,5 +1,6 @@
 #include "platform/engine/Debug.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ struct HandlerSlot {
   std::shared_ptr<ILogHandler> standard = std::make_shared<StandardErrorLogHandler>();
   std::shared_ptr<ILogHandler> current = standard;
 };
+
+std::atomic<bool> enabled{true};
 
 // Never destroyed: threads may still log while the process exits.
 HandlerSlot& Slot() {
@@ -77,7 +80,11 @@ std::shared_ptr<ILogHandler> Debug::SetLogHandler(std::shared_ptr<ILogHandler> h
   return previous;
 }
 
+bool Debug::LogEnabled() { return enabled.load(std::memory_order_relaxed); }
+void Debug::LogEnabled(bool value) { enabled.store(value, std::memory_order_relaxed); }
+
 void Debug::Write(LogType type, std::string_view message) {
+  if (!LogEnabled()) return;
   // Called outside the lock so a handler may log or swap handlers itself.
   logHandler()->LogFormat(type, message);
 }

@@ -5,11 +5,12 @@
 #include "platform/engine/IModuleHost.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/JsonReader.h"
 
 namespace VentorEngine {
 
 ObjectTemplate ObjectTemplate::Parse(std::string_view json) {
-  const auto doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+  const auto doc = Net::Rt::JsonReader<nlohmann::json>::Parse(json, /*allowExceptions=*/false);
   if (!doc.is_object() || !doc.contains("name") || !doc["name"].is_string() ||
       !doc.contains("components") || !doc["components"].is_array())
     throw Net::Rt::FormatException("object template needs a name and a list of components");

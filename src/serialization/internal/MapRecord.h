@@ -17,7 +17,7 @@ namespace Net::Serialize::detail {
 template <typename TKey, typename TValue, typename Map>
 void WriteMap(System::Segment& stream, std::size_t count, const Map& map,
               const ISerialize<TValue>& bind) {
-  BindReadGuard depth;
+  const BindReadGuard depth;
   if (count > static_cast<std::size_t>(INT32_MAX))
     throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
   stream.Write(static_cast<std::int32_t>(count));
@@ -31,11 +31,10 @@ void WriteMap(System::Segment& stream, std::size_t count, const Map& map,
 // reads none.
 template <typename TKey, typename TValue, typename Add>
 void ReadMap(System::Segment& stream, const ISerialize<TValue>& bind, Add&& add) {
-  BindReadGuard depth;
-  const std::int32_t count = stream.ReadInt32();
-  if (count <= 0) return;
+  const BindReadGuard depth;
   // Every key takes at least one byte.
-  BindReadGuard::CheckCount(stream, count, 1);
+  const std::int32_t count = BindReadGuard::ReadCount(stream);
+  if (count <= 0) return;
   for (std::int32_t i = 0; i < count; ++i) {
     TKey key = stream.ReadValue<TKey>();
     TValue item = bind.Read(stream);

@@ -17,6 +17,8 @@
 #include "core/timing/VentorSynchronizationContext.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineHost.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "support/TempFolder.h"
 #include "support/WaitUntil.h"
 
@@ -128,6 +130,15 @@ TEST_F(ConfigTest, ABraceRewritesTheFileWithWhatWasReadBeforeIt) {
             "useMemoryStream=True#使用运行内存作为缓冲区? 否则使用文件流作为缓冲区\n"
             "baseCapacity=2048#当客户端连接时分配的初始缓冲区大小\n"
             "mainThreadTick=False#在主线程处理所有网络功能? 否则会在多线程进行\n");
+}
+
+TEST_F(ConfigTest, AFilePastTheTextLimitIsNotRead) {
+  WriteFile(std::string("baseCapacity=77\n") + std::string(100, '#'));
+  Net::Rt::InputLimits limits;
+  limits.MaxTextBytes = 100;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  EXPECT_THROW(Config::BaseCapacity(), Net::Rt::IOException);
+  EXPECT_EQ(Config::BaseCapacity(), 1024);  // the defaults stay, the file is not taken
 }
 
 TEST_F(ConfigTest, SettersWriteTheFileOnlyWhenTheyMust) {

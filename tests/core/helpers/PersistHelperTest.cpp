@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/InputLimits.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -113,6 +114,19 @@ TEST_F(PersistHelperTest, TextThatIsNotJsonForTheTypeThrows) {
     WriteSetting("bad.json", text);
     EXPECT_THROW(PersistHelper::Deserialize<TextMap>("bad.json"), Net::Rt::SerializationException);
   }
+}
+
+TEST_F(PersistHelperTest, SettingsPastTheInputLimitsThrow) {
+  Net::Rt::InputLimits limits;
+  limits.MaxDepth = 1;
+  limits.MaxTextBytes = 20;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  WriteSetting("ok.json", R"({"a": "1"})");
+  EXPECT_EQ(PersistHelper::Deserialize<TextMap>("ok.json"), (TextMap{{"a", "1"}}));
+  WriteSetting("deep.json", R"({"a": {"b": "1"}})");
+  EXPECT_THROW(PersistHelper::Deserialize<TextMap>("deep.json"), Net::Rt::SerializationException);
+  WriteSetting("long.json", R"({"a": "123456789012345"})");  // 24 bytes
+  EXPECT_THROW(PersistHelper::Deserialize<TextMap>("long.json"), Net::Rt::IOException);
 }
 
 TEST_F(PersistHelperTest, NamesThatLeaveTheFolderAreRejectedBeforeUse) {

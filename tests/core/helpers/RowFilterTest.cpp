@@ -10,6 +10,7 @@
 #include "core/helpers/DataRow.h"
 #include "core/helpers/DataTable.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -127,19 +128,26 @@ TEST(RowFilterTest, MalformedExpressionsThrowFormatErrors) {
 
 TEST(RowFilterTest, NestingIsBoundedAndLongChainsStayFlat) {
   DataTable table("Items", Json::parse(kRows));
+  const int most = Net::Rt::InputLimits::Current().MaxDepth;
   auto nested = [](int depth) {
     return std::string(static_cast<std::size_t>(depth), '(') + "ID = 2" +
            std::string(static_cast<std::size_t>(depth), ')');
   };
-  EXPECT_EQ(Ids(table, nested(RowFilter::MaxDepth)), IdList{"2"});
-  EXPECT_THROW(table.Select(nested(RowFilter::MaxDepth + 1)), Net::Rt::FormatException);
+  EXPECT_EQ(Ids(table, nested(most)), IdList{"2"});
+  EXPECT_THROW(table.Select(nested(most + 1)), Net::Rt::FormatException);
   std::string nots;
-  for (int i = 0; i < RowFilter::MaxDepth + 1; ++i) nots += "NOT ";
+  for (int i = 0; i < most + 1; ++i) nots += "NOT ";
   EXPECT_THROW(table.Select(nots + "ID = 2"), Net::Rt::FormatException);
 
   std::string chain = "ID = 7";
   for (int i = 0; i < 20000; ++i) chain += " OR ID = 100 AND Score > 0";
   EXPECT_EQ(Ids(table, chain), IdList{"7"});
+
+  Net::Rt::InputLimits limits;
+  limits.MaxDepth = 2;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  EXPECT_EQ(Ids(table, nested(2)), IdList{"2"});
+  EXPECT_THROW(table.Select(nested(3)), Net::Rt::FormatException);
 }
 
 TEST(DataTableTest, ColumnsComeFromTheMembersInOrderOfFirstAppearance) {

@@ -12,6 +12,7 @@
 #include "core/helpers/IDataConfig.h"
 #include "core/log/NDebug.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace TableTestTypes {
@@ -238,6 +239,40 @@ TEST(TableConfigTest, LoadTableFileReadsTheWholeFile) {
   ASSERT_NE(config.GetTable("Item"), nullptr);
   EXPECT_EQ(config.GetDataConfigs<ItemDataConfig>("")->size(), 3u);
   EXPECT_THROW(config.LoadTableFile(path.string()), Net::Rt::IOException);
+}
+
+TEST(TableConfigTest, TablesPastTheInputLimitsAreRefusedAndKeepThePreviousTables) {
+  namespace fs = std::filesystem;
+  TableConfig config;
+  config.LoadTable(kTables);
+  Net::Rt::InputLimits limits;
+  limits.MaxDepth = 3;
+  limits.MaxElements = 8;
+  limits.MaxTextBytes = 600;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  config.LoadTable(kTables);  // within all three
+  const std::string wide = R"({"Item": [{"A": "ID"}, {"A": 1}, {"A": 2}, {"A": 3}, {"A": 4},
+                                        {"A": 5}, {"A": 6}, {"A": 7}, {"A": 8}]})";
+  const struct {
+    const char* why;
+    std::string json;
+  } cases[] = {
+      {"a cell nested past the depth", R"({"Item": [{"A": [1]}]})"},
+      {"nine rows", wide},
+      {"a text past the limit", R"({"Item": [{"A": ")" + std::string(601, 'x') + R"("}]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_THROW(config.LoadTable(c.json), Net::Rt::SerializationException);
+    ASSERT_NE(config.GetTable("Item"), nullptr);
+    EXPECT_EQ(config.GetTable("Item")->Rows().size(), 8u);
+  }
+  // A table file longer than the text limit is not read at all.
+  const fs::path path =
+      fs::temp_directory_path() / ("tables_big_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(path, std::ios::binary) << kTables << std::string(600, ' ');
+  EXPECT_THROW(config.LoadTableFile(path.string()), Net::Rt::IOException);
+  fs::remove(path);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/stream/Segment2.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/TimeSpan.h"
 #include "support/Bytes.h"
 
@@ -360,6 +362,40 @@ TEST(SegmentTest, HostileCountsFailWithoutReadingPastTheBuffer) {
       EXPECT_THROW(s.ReadInt32(), Rt::IndexOutOfRangeException);
     EXPECT_EQ(s.Position, 0);
   }
+}
+
+TEST(SegmentTest, CountsAndTextsPastTheInputLimitsFailAsPastTheBuffer) {
+  Rt::InputLimits limits;
+  limits.MaxElements = 3;
+  limits.MaxTextBytes = 4;
+  const Rt::InputLimits::Scope lowered(limits);
+  struct Row {
+    const char* hex;
+    std::function<void(Segment&)> read;
+    bool fails;
+  } rows[] = {
+      {"01 03 61 62 63", [](Segment& s) { s.ReadByteArray(); }, false},
+      {"01 04 61 62 63 64", [](Segment& s) { s.ReadByteArray(); }, true},
+      {"01 04 00 00 00 00", [](Segment& s) { s.ReadInt32List(); }, true},
+      {"01 04 00 00 00 00", [](Segment& s) { s.ReadBooleanArray(); }, true},
+      {"01 04 00 00 00 00", [](Segment& s) { s.ReadStringArray(); }, true},
+      {"02 04 00 61 62 63 64", [](Segment& s) { s.ReadString(); }, false},
+      {"02 05 00 61 62 63 64 65", [](Segment& s) { s.ReadString(); }, true},
+      {"01 05 61 62 63 64 65", [](Segment& s) { s.ReadString(); }, true},  // any count byte
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.hex);
+    Segment s(MakeSharedBytes(Hex(row.hex)), false);
+    if (row.fails) {
+      EXPECT_THROW(row.read(s), Rt::IndexOutOfRangeException);
+      EXPECT_EQ(s.Position, 0);
+    } else {
+      EXPECT_NO_THROW(row.read(s));
+    }
+  }
+  // Segment2 shares the readers.
+  Net::System::Segment2 wide(MakeSharedBytes(Hex("04 05 00 00 00 61 62 63 64 65")));
+  EXPECT_THROW(wide.ReadString(), Rt::IndexOutOfRangeException);
 }
 
 TEST(SegmentTest, RawBlocksCopyWithoutAPrefix) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -127,6 +129,32 @@ TEST(JsonHelperTest, ToTableReadsRowsOfPlainColumns) {
   EXPECT_THROW(JsonHelper::ToTable("{}"), Net::Rt::SerializationException);
   EXPECT_THROW(JsonHelper::ToTable("[1]"), Net::Rt::SerializationException);
   EXPECT_THROW(JsonHelper::ToTable("[{\"a\": [1]}]"), Net::Rt::SerializationException);
+}
+
+TEST(JsonHelperTest, TextPastTheInputLimitsIsASerializationError) {
+  Net::Rt::InputLimits limits;
+  limits.MaxDepth = 2;
+  limits.MaxElements = 3;
+  limits.MaxTextBytes = 8;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  EXPECT_EQ(JsonHelper::ToList<int>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(JsonHelper::ToTable(R"([{"a":"12345678"}])").size(), 1u);
+  const struct {
+    const char* why;
+    std::function<void()> read;
+  } cases[] = {
+      {"four list entries", [] { JsonHelper::ToList<int>("[1,2,3,4]"); }},
+      {"a row nested too deep", [] { JsonHelper::ToTable(R"([{"a":[1]}])"); }},
+      {"a cell past the text limit", [] { JsonHelper::ToTable(R"([{"a":"123456789"}])"); }},
+      {"a key past the text limit",
+       [] { JsonHelper::ToObject<std::map<std::string, int>>(R"({"123456789":1})"); }},
+      {"a member path into deep text",
+       [] { JsonHelper::JsonCutApart(R"({"a":{"b":{"c":1}}})", {"a"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_THROW(c.read(), Net::Rt::SerializationException);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST(MMO_MemoryStreamTest, ReadPastTheEndThrowsAndKeepsThePosition) {
   EXPECT_THROW(s.ReadUShort(), Net::Rt::IndexOutOfRangeException);
   EXPECT_EQ(s.ReadByte(), -1);
   EXPECT_THROW(s.Position(-1), Net::Rt::ArgumentOutOfRangeException);
+}
+
+TEST(MMO_MemoryStreamTest, TextPastTheInputLimitFailsAsPastTheEnd) {
+  Net::Rt::InputLimits limits;
+  limits.MaxTextBytes = 2;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  MMO_MemoryStream s(Bytes{2, 0, 'a', 'b', 3, 0, 'a', 'b', 'c'});
+  EXPECT_EQ(s.ReadUTF8String(), "ab");
+  try {
+    s.ReadUTF8String();
+    FAIL() << "read past the text limit";
+  } catch (const Net::Rt::IndexOutOfRangeException& e) {
+    EXPECT_STREQ(e.what(), "Unable to read beyond the end of the stream.");
+  }
+  EXPECT_EQ(s.Position(), 4);
 }
 
 TEST(MMO_MemoryStreamTest, EmptyCountReadsEmptyTextAndInvalidUtf8IsReplaced) {

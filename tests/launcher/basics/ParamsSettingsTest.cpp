@@ -9,6 +9,7 @@
 #include "launcher/QuenzaConstDefine.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -174,6 +175,17 @@ TEST_F(ParamsSettingsFileTest, MalformedFileIsAFormatError) {
     const auto path = Write(text);
     EXPECT_THROW(ParamsSettings::Load(path), Net::Rt::FormatException);
   }
+}
+
+TEST_F(ParamsSettingsFileTest, SettingsPastTheInputLimitsAreAFormatError) {
+  Net::Rt::InputLimits limits;
+  limits.MaxDepth = 3;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  EXPECT_EQ(ParamsSettings::Load(Write(R"({"GeneralParams": [{"Key": "A", "Value": 1}]})"))
+                ->GetGradeParamData("a"),
+            1);
+  EXPECT_THROW(ParamsSettings::Load(Write(R"({"GeneralParams": [{"Key": ["A"]}]})")),
+               Net::Rt::FormatException);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "VersionFileWriter.h"
 #include "platform/os/Zlib.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -129,6 +130,24 @@ TEST(PackedVersionFileTest, DamagedStreamsAreRejected) {
     std::string version;
     EXPECT_THROW(PackedVersionFile::Parse(c.file, version), Net::Rt::SerializationException);
   }
+}
+
+TEST(PackedVersionFileTest, RecordCountPastTheInputLimitsIsRejected) {
+  VersionFileWriter w("1");
+  w.AddRaw("a", "", 0, 0, 0).AddRaw("b", "", 0, 0, 0).AddRaw("c", "", 0, 0, 0);
+  const Bytes file = w.Build();
+  EXPECT_EQ(ParseRows(file).rows.size(), 3u);
+  Net::Rt::InputLimits limits;
+  limits.MaxElements = 2;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  std::string version = "kept";
+  try {
+    PackedVersionFile::Parse(file, version);
+    FAIL() << "read past the element limit";
+  } catch (const Net::Rt::SerializationException& e) {
+    EXPECT_STREQ(e.what(), "version file lists more records than it holds");
+  }
+  EXPECT_EQ(version, "kept");
 }
 
 TEST(PackedVersionFileTest, InflatedSizeIsCapped) {

@@ -13,8 +13,11 @@
 
 #include "core/stream/Segment.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "serialization/BindReadGuard.h"
+#include "serialization/DictionaryBind.h"
 #include "serialization/FieldMask.h"
+#include "serialization/MyDictionaryBind.h"
 #include "serialization/NetColor32Bind.h"
 #include "serialization/NetColorBind.h"
 #include "serialization/NetQuaternionBind.h"
@@ -503,9 +506,9 @@ TEST(BindingFormatTest, NestingIsBounded) {
     bytes.insert(bytes.end(), {0x01, 0x00});  // the innermost node has no children
     return bytes;
   };
-  const auto ok = Decode<GameNodeBind>(nested(Net::Serialize::BindReadGuard::MaxDepth - 1));
+  const auto ok = Decode<GameNodeBind>(nested(Net::Rt::InputLimits::Current().MaxDepth - 1));
   EXPECT_EQ(ok.children.Count(), 1);
-  Segment deep(Net::System::MakeSharedBytes(nested(Net::Serialize::BindReadGuard::MaxDepth + 1)));
+  Segment deep(Net::System::MakeSharedBytes(nested(Net::Rt::InputLimits::Current().MaxDepth + 1)));
   try {
     GameNodeBind().Read(deep);
     FAIL() << "nesting past the limit was read";
@@ -514,6 +517,72 @@ TEST(BindingFormatTest, NestingIsBounded) {
   }
   // The guard unwound: the same thread reads shallow input again.
   EXPECT_EQ(Decode<GameNodeBind>(nested(3)).children.Count(), 1);
+}
+
+TEST(BindingFormatTest, CountsAndNestingFollowTheInputLimits) {
+  Net::Rt::InputLimits limits;
+  limits.MaxElements = 2;
+  limits.MaxDepth = 3;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  using Map = MyDictionaryBind<std::int32_t, Net::Vector3>;
+  using StdMap = DictionaryBind<std::int32_t, Net::Vector3>;
+  struct Row {
+    const char* name;
+    Bytes bytes;
+    std::function<void(Segment&)> read;
+    bool fails;
+  } rows[] = {
+      {"array at the cap",
+       {0x01, 0x02, 0x00, 0x00},
+       [](Segment& s) { NetVector3ArrayBind().Read(s); },
+       false},
+      {"array past the cap",
+       {0x01, 0x03, 0x00, 0x00, 0x00},
+       [](Segment& s) { NetVector3ArrayBind().Read(s); },
+       true},
+      {"list past the cap",
+       {0x01, 0x03, 0x00, 0x00, 0x00},
+       [](Segment& s) { NetVector3GenericBind().Read(s); },
+       true},
+      {"map at the cap",
+       {0x01, 0x02, 0x00, 0x00, 0x01, 0x01, 0x00},
+       [](Segment& s) { Map().Read(s, NetVector3Bind()); },
+       false},
+      {"map past the cap",
+       {0x01, 0x03, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01, 0x02, 0x00},
+       [](Segment& s) { Map().Read(s, NetVector3Bind()); },
+       true},
+      {"standard map past the cap",
+       {0x01, 0x03, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01, 0x02, 0x00},
+       [](Segment& s) { StdMap().Read(s, NetVector3Bind()); },
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Segment s(Net::System::MakeSharedBytes(row.bytes));
+    if (row.fails)
+      EXPECT_THROW(row.read(s), Net::Rt::IndexOutOfRangeException);
+    else
+      EXPECT_NO_THROW(row.read(s));
+  }
+  // Three lists deep is the most: the innermost empty list is a level too.
+  const Bytes twoLevels = {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x00};
+  EXPECT_EQ(Decode<GameNodeBind>(twoLevels).children.Count(), 1);
+  Segment deep(Net::System::MakeSharedBytes(
+      Bytes{0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x00}));
+  try {
+    GameNodeBind().Read(deep);
+    FAIL() << "nesting past the limit was read";
+  } catch (const Net::Rt::InvalidOperationException& e) {
+    EXPECT_STREQ(e.what(), "序列化嵌套太深!");
+  }
+  // Writing is bounded by the same depth, against cycles.
+  Game::Node four;
+  four.children.Add(Game::Node());
+  four.children[0].children.Add(Game::Node());
+  four.children[0].children[0].children.Add(Game::Node());
+  Segment out(Net::System::MakeSharedBytes(64));
+  EXPECT_THROW(GameNodeBind().Write(four, out), Net::Rt::InvalidOperationException);
 }
 
 TEST(BindingFormatTest, WritingPastTheBufferFails) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/stream/BufferPool.h"
 #include "network/share/RPCModel.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "serialization/NetConvert.h"
 #include "serialization/NetConvertBinary.h"
@@ -237,6 +239,47 @@ TEST_F(CallCodecsTest, BrokenFramesAreLoggedAndFlagged) {
   // A window past the buffer is refused, not read.
   const FuncData outside = NetConvertFast::Deserialize(Shared(cutIndex), 4, 100);
   EXPECT_TRUE(outside.error);
+}
+
+TEST_F(CallCodecsTest, ArgumentsPastTheInputLimitsAreLoggedAndFlagged) {
+  const RPCModel hit = Call("Hit", {Net::Rt::Object(std::vector<std::int32_t>{1, 2, 3})});
+  const Bytes byName = NetConvert::Serialize(hit);
+  const Bytes byIndex = NetConvertBinary::SerializeModel(hit);
+  const Bytes byHash = NetConvertFast::Serialize(hit);
+  const Bytes byBinding = NetConvertFast2::SerializeModel(hit);
+  auto size = [](const Bytes& b) { return static_cast<int>(b.size()); };
+  auto binding = [&] {
+    Net::System::Segment segment(Shared(byBinding), 0, size(byBinding), false);
+    return NetConvertFast2::DeserializeModel(segment, false);
+  };
+  struct Row {
+    const char* codec;
+    std::function<FuncData()> read;
+  } rows[] = {
+      {"name", [&] { return NetConvert::Deserialize(byName); }},
+      {"index",
+       [&] { return NetConvertBinary::DeserializeModel(Shared(byIndex), 0, size(byIndex)); }},
+      {"hash", [&] { return NetConvertFast::Deserialize(Shared(byHash), 0, size(byHash)); }},
+      {"binding", binding},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.codec);
+    const FuncData whole = row.read();
+    EXPECT_FALSE(whole.error);
+    ASSERT_EQ(whole.pars.size(), 1u);
+    EXPECT_EQ(whole.pars[0].As<std::vector<std::int32_t>>().size(), 3u);
+
+    Net::Rt::InputLimits limits;
+    limits.MaxElements = 2;
+    const Net::Rt::InputLimits::Scope lowered(limits);
+    ErrorLines errors;
+    const FuncData refused = row.read();
+    EXPECT_TRUE(refused.error);
+    EXPECT_TRUE(refused.pars.empty());
+    EXPECT_EQ(refused.name, "Hit");
+    EXPECT_TRUE(
+        errors.Has("System.IndexOutOfRangeException: Index was outside the bounds of the array."));
+  }
 }
 
 TEST_F(CallCodecsTest, BindingFramingFailuresAndPooledSegments) {

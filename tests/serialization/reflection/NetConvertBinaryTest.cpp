@@ -13,6 +13,7 @@
 #include "core/math/Vector3.h"
 #include "network/share/OperationList.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Game {
@@ -53,6 +54,10 @@ struct Wrapper {
 
 struct Scores {
   Net::System::MyDictionary<std::string, std::int32_t> byName;
+};
+
+struct Chain {
+  std::shared_ptr<Chain> next;
 };
 
 struct Tags {
@@ -102,6 +107,7 @@ NET_TYPE(Game::Hero, "Game.Hero") {
 NET_TYPE(Game::Party, "Game.Party") { b.Class().Field("leader", &Game::Party::leader); }
 NET_TYPE(Game::Wrapper, "Game.Wrapper") { b.Field("inner", &Game::Wrapper::inner); }
 NET_TYPE(Game::Scores, "Game.Scores") { b.Class().Field("byName", &Game::Scores::byName); }
+NET_TYPE(Game::Chain, "Game.Chain") { b.Class().Field("next", &Game::Chain::next); }
 NET_TYPE(Game::Tags, "Game.Tags") {
   b.Class().Field("ids", &Game::Tags::ids).Field("items", &Game::Tags::items);
 }
@@ -353,6 +359,71 @@ TEST_F(NetConvertBinaryTest, HostileInputFailsWithoutAllocating) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_ANY_THROW(Read(c.bytes, Net::Rt::TypeOf<std::shared_ptr<Game::Bag>>()));
+  }
+}
+
+TEST_F(NetConvertBinaryTest, ListOfNullsTakesOneMaskBitPerElement) {
+  Game::Bag bag;
+  for (int i = 0; i < 20; ++i) bag.items.Add(nullptr);
+  bag.items.Add(std::make_shared<Game::Item>(Game::Item{7, ""}));
+  const auto obj = Net::Rt::Object(std::make_shared<Game::Bag>(bag));
+  const Bytes body = Body(obj);
+  // Mask, count 21, three mask bytes, one body: fewer bytes than elements.
+  EXPECT_EQ(body, (Bytes{0x01, 0x01, 0x15, 0x00, 0x00, 0x10, 0x01, 0x01, 0x07}));
+  const auto back = Read(body, obj.Type()).As<std::shared_ptr<Game::Bag>>();
+  ASSERT_EQ(back->items.Count(), 21);
+  EXPECT_EQ(back->items[0], nullptr);
+  EXPECT_EQ(back->items[20]->id, 7);
+}
+
+TEST_F(NetConvertBinaryTest, CountsAndNestingFollowTheInputLimits) {
+  NetConvertBinary::AddSerializeType<std::shared_ptr<Game::Chain>>();
+  auto bag = [](int items) {
+    auto b = std::make_shared<Game::Bag>();
+    for (int i = 0; i < items; ++i) b->items.Add(std::make_shared<Game::Item>(Game::Item{i, ""}));
+    return Net::Rt::Object(b);
+  };
+  auto scores = [](int entries) {
+    auto s = std::make_shared<Game::Scores>();
+    for (int i = 0; i < entries; ++i) s->byName.Add(std::string(1, static_cast<char>('a' + i)), i);
+    return Net::Rt::Object(s);
+  };
+  auto chain = [](int links) {
+    auto head = std::make_shared<Game::Chain>();
+    for (int i = 1; i < links; ++i) head = std::make_shared<Game::Chain>(Game::Chain{head});
+    return Net::Rt::Object(head);
+  };
+  struct Row {
+    const char* name;
+    Net::Rt::Object value;
+    bool fails;
+  } rows[] = {
+      {"list at the cap", bag(2), false},     {"list past the cap", bag(3), true},
+      {"map at the cap", scores(2), false},   {"map past the cap", scores(3), true},
+      {"three bodies deep", chain(3), false}, {"four bodies deep", chain(4), true},
+  };
+  Net::Rt::InputLimits limits;
+  limits.MaxElements = 2;
+  limits.MaxDepth = 3;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes body = Body(row.value);  // written under the default limits
+    const Net::Rt::InputLimits::Scope lowered(limits);
+    if (!row.fails) {
+      EXPECT_NO_THROW(Read(body, row.value.Type()));
+    } else if (std::string(row.name).find("deep") != std::string::npos) {
+      try {
+        Read(body, row.value.Type());
+        ADD_FAILURE() << "read past the depth limit";
+      } catch (const Net::Rt::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "序列化嵌套太深!");
+      }
+      Segment out(Net::System::MakeSharedBytes(4096));
+      EXPECT_THROW(NetConvertBinary::WriteObject(out, row.value.Type(), row.value, false, true),
+                   Net::Rt::InvalidOperationException);
+    } else {
+      EXPECT_THROW(Read(body, row.value.Type()), Net::Rt::IndexOutOfRangeException);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/stream/internal/Wire.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/Utf.h"
 
 namespace Net::System::detail {
@@ -113,8 +114,10 @@ std::string ReadStringRecord(Bytes* buf, std::int32_t& pos) {
     return {};
   }
   // The length comes from the peer: it must fit in what the buffer holds
-  // before anything is allocated.
-  const auto* bytes = reinterpret_cast<const char*>(At(buf, p, length));
+  // and in the text limit before anything is allocated.
+  // (p lies inside the buffer: the length was read there.)
+  Rt::CheckTextBytes(length, std::int64_t{LengthOf(*buf)} - p);
+  const auto* bytes = reinterpret_cast<const char*>(buf->data() + p);
   const std::string_view raw(bytes, length);
   std::string text = IsValidUtf8(raw) ? std::string(raw) : Rt::SanitizeUtf8(raw);
   pos = p + static_cast<std::int32_t>(length);

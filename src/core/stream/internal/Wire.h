@@ -196,6 +196,8 @@ void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text, uns
 // Reads a string record written with any count byte: the count byte is the
 // number of length bytes, read as a width-32 compact integer. Invalid UTF-8
 // comes back as U+FFFD; 0 gives the empty text.
+// A length past the bytes left or InputLimits' MaxTextBytes throws
+// IndexOutOfRangeException and leaves pos alone.
 std::string ReadStringRecord(Bytes* buf, std::int32_t& pos);
 
 }  // namespace Net::System::detail

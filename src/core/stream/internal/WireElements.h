@@ -3,7 +3,8 @@
 //
 // Counts come from peers: before anything is allocated a count is checked
 // against the bytes that remain (every element takes at least one byte, a
-// decimal sixteen), so a forged count fails at once. Stateless: any thread.
+// decimal sixteen) and against InputLimits' MaxElements, so a forged count
+// fails at once. Stateless: any thread.
 #pragma once
 
 #include <bit>
@@ -19,6 +20,7 @@
 #include "core/stream/internal/Wire.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/InputLimits.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/TimeSpan.h"
 #include "platform/runtime/Type.h"
@@ -172,7 +174,7 @@ inline bool ReadCount(Bytes* buf, std::int32_t& pos, std::int32_t& count) {
   count = static_cast<std::int32_t>(ReadCompact<std::uint32_t>(buf, pos));
   if (count < 0) return false;
   // Refuse before allocating what the buffer could never hold.
-  At(buf, pos, static_cast<std::size_t>(count) * kMinElementSize<T>);
+  Rt::CheckCount(count, kMinElementSize<T>, std::int64_t{LengthOf(*buf)} - pos);
   return true;
 }
 

@@ -2,9 +2,10 @@
 // over the cursor and buffer of the stream that derives from it.
 //
 // Arrays and lists: a width-32 compact count, then the elements; a count
-// read from the stream is checked against the bytes that remain before
-// anything is allocated. Array readers throw OverflowException for a
-// negative count, list readers give an empty list.
+// read from the stream is checked against the bytes that remain and
+// InputLimits' MaxElements before anything is allocated. Array readers
+// throw OverflowException for a negative count, list readers give an empty
+// list.
 //
 // D provides `detail::Bytes* WireBuffer()` and `std::int32_t& WirePosition()`
 // (friend access is enough). kStringLength is the number of length bytes its

@@ -9,6 +9,7 @@
 #include "platform/engine/AssetBundleBuilder.h"
 #include "platform/engine/ScriptRegistry.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/InputLimits.h"
 
 namespace {
 
@@ -87,6 +88,15 @@ TEST(ObjectTemplateTest, MalformedTemplatesAreRejected) {
     EXPECT_THROW(ObjectTemplate::Parse(text), Net::Rt::FormatException);
   }
   EXPECT_NO_THROW(ObjectTemplate::Parse(R"({"name":"E","components":[]})"));
+}
+
+TEST(ObjectTemplateTest, TemplatesPastTheInputLimitsAreRejected) {
+  Net::Rt::InputLimits limits;
+  limits.MaxElements = 2;
+  const Net::Rt::InputLimits::Scope lowered(limits);
+  EXPECT_NO_THROW(ObjectTemplate::Parse(R"({"name":"E","components":["A","B"]})"));
+  EXPECT_THROW(ObjectTemplate::Parse(R"({"name":"E","components":["A","B","C"]})"),
+               Net::Rt::FormatException);
 }
 
 }  // namespace
