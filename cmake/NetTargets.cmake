@@ -1,6 +1,9 @@
 # One helper per kind of target, so every folder's CMakeLists.txt is a few lines.
 
-set(NET_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
+# Paths from this project's own folders, so that it also builds as a
+# subproject of a game's build.
+set(NET_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+set(NET_TESTS_ROOT ${PROJECT_SOURCE_DIR}/tests)
 
 # Flags every project target gets. -ffp-contract=off keeps float results
 # (and the equality edges they feed) identical across compilers.
@@ -8,6 +11,14 @@ function(net_target_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -ffp-contract=off)
   if(NET_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # In optimised builds g++ 12 reports false overlaps and out-of-bounds
+  # accesses inside std::string and std::vector (GCC bug 105329 and kin),
+  # often on paths a check has already thrown from. The Debug and sanitizer
+  # builds keep these warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(noisy -Wno-restrict -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:${noisy}>")
   endif()
 endfunction()
 
@@ -28,7 +39,10 @@ if(NET_FUZZ)
 endif()
 
 # net_add_library(<name> DIRS <dir under src> ... [DEPS <targets>...])
-# Collects the .cpp files of each folder (and its internal/ subfolder).
+# Collects the .cpp files of each folder (and its internal/ subfolder). The
+# library is also netcore::<short name> (net_core is netcore::core,
+# net_bindgen_lib netcore::bindgen, launcher netcore::launcher), the name the
+# installed package exports it under; see cmake/NetPackage.cmake.
 function(net_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -37,16 +51,21 @@ function(net_add_library name)
       ${NET_SOURCE_ROOT}/${dir}/*.cpp ${NET_SOURCE_ROOT}/${dir}/internal/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  set(includes $<BUILD_INTERFACE:${NET_SOURCE_ROOT}> $<INSTALL_INTERFACE:${NET_INSTALL_INCLUDEDIR}>)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${NET_SOURCE_ROOT})
+    target_include_directories(${name} PUBLIC ${includes})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     net_target_flags(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${NET_SOURCE_ROOT})
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  string(REGEX REPLACE "^net_|_lib$" "" short ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${short})
+  add_library(netcore::${short} ALIAS ${name})
+  net_install_library(${name} ${ARG_DIRS})
 endfunction()
 
 # net_add_test(<name> LABEL <label> LIBS <targets>...)
@@ -76,7 +95,7 @@ function(net_add_test name)
       add_dependencies(concurrency_tests ${target})
     endif()
     add_executable(${target} ${${kind}} ${support})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${NET_TESTS_ROOT})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     net_target_flags(${target})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
@@ -100,7 +119,7 @@ function(net_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
   net_target_flags(${name})
 endfunction()
 

@@ -2,7 +2,9 @@
 # Sets everything up and runs the whole test suite:
 #  1. every test under AddressSanitizer + UndefinedBehaviorSanitizer (g++),
 #  2. the tests labelled `concurrency` again under ThreadSanitizer,
-#  3. every libFuzzer target (clang) for a bounded time.
+#  3. a small game project built against netcore as a subproject and as
+#     an installed package (scripts/check-consumer.sh, release),
+#  4. every libFuzzer target (clang) for a bounded time.
 # Usage: scripts/test.sh            (FUZZ_SECONDS=20 by default)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,6 +31,9 @@ if command -v setarch >/dev/null 2>&1 && setarch "$(uname -m)" -R true 2>/dev/nu
   tsan_prefix=(setarch "$(uname -m)" -R)
 fi
 "${tsan_prefix[@]}" ctest --test-dir "$here/build/tsan" -L concurrency -j "$jobs" --output-on-failure --timeout 300
+
+echo "== the CMake package (subproject and installed)"
+"$here/scripts/check-consumer.sh"
 
 echo "== fuzzers (${fuzz_seconds}s each)"
 NET_WERROR=0 "$here/scripts/setup.sh" fuzz

@@ -68,7 +68,7 @@ class ListSafe : private detail::ArrayListCore<T> {
   void Capacity(std::int32_t value) {
     Locked([&] { Core::Capacity(value); });
   }
-  // REQUIRES: the caller holds SyncRoot() while it uses the array.
+  // The array itself, not a copy: hold SyncRoot() while using it.
   std::vector<T>& Items() noexcept { return this->_items; }
   void Items(std::vector<T> items) {
     Locked([&] { Core::Items(std::move(items)); });

@@ -40,6 +40,7 @@
 #include "containers/internal/HazardPointers.h"
 #include "containers/internal/SpinWait.h"
 #include "containers/internal/UntypedArray.h"
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::System {
@@ -89,8 +90,12 @@ class QueueSafe {
   }
   QueueSafe(const QueueSafe&) = delete;
   QueueSafe& operator=(const QueueSafe&) = delete;
-  // REQUIRES: no operation or enumerator is still running on the queue.
-  ~QueueSafe() { FreeChain(); }
+  // REQUIRES: no operation or enumerator is still running on the queue (the
+  // enumerators are checked).
+  ~QueueSafe() {
+    NET_DCHECK(m_numSnapshotTakers.load() == 0);
+    FreeChain();
+  }
 
   // Appends the item; never fails and never waits on a lock.
   void Enqueue(const T& item) { Enqueue(T(item)); }
@@ -326,7 +331,7 @@ class QueueSafe {
   // Walks the snapshot taken when it was made, oldest first, waiting for
   // each slot to be written. Releases its registration once: at the first
   // step that finds no further item, or when disposed (or destroyed).
-  // Belongs to one thread at a time; REQUIRES: the queue outlives it.
+  // Belongs to one thread at a time and must not outlive its queue.
   class Enumerator {
    public:
     Enumerator(Enumerator&& other) noexcept
@@ -506,6 +511,7 @@ class QueueSafe {
   // block that a thread holds on its own is set aside and freed by a later
   // pass. REQUIRES: the caller is the reclaimer.
   void ReclaimOnce() noexcept {
+    NET_DCHECK(m_reclaiming.test(std::memory_order_relaxed));
     using Hold = detail::HazardPointers::Hold;
     // Set-aside blocks lie before every range a snapshot holds: only
     // threads holding them alone can touch them.

@@ -26,6 +26,7 @@ bool Remove(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& ite
 }  // namespace
 
 void DownloadManager::Init() {
+  owner_.Check();
   Retry(GradeSetting(QuenzaConstDefine::Download_Retry));
   DownloadRoutineCount(GradeSetting(QuenzaConstDefine::Download_RoutineCount));
   FlushSize(GradeSetting(QuenzaConstDefine::Download_FlushSize));
@@ -34,6 +35,7 @@ void DownloadManager::Init() {
 void DownloadManager::BeginDownloadSingle(const std::string& name, SingleUpdateCallback onUpdate,
                                           SingleCompleteCallback onComplete,
                                           SingleCompleteCallback onFail) {
+  owner_.Check();
   auto entry = detail::FindDownloadable(name);
   if (!entry) {
     if (onFail) onFail(name);
@@ -61,6 +63,7 @@ void DownloadManager::BeginDownloadMulit(const std::vector<std::string>& names,
                                          MulitUpdateCallback onUpdate,
                                          MulitCompleteCallback onComplete,
                                          MulitFailCallback onFail) {
+  owner_.Check();
   auto batch = detail::TakePooled<DownloadMulitRoutine>();
   auto ended = std::make_shared<bool>(false);
   auto finish = [this, ended](std::shared_ptr<DownloadMulitRoutine> b) {
@@ -85,6 +88,7 @@ void DownloadManager::BeginDownloadMulit(const std::vector<std::string>& names,
 }
 
 void DownloadManager::OnUpdate() {
+  owner_.Check();
   // A download or batch that ends leaves its list: that list's walk stops
   // there for this frame, the rest go on in the next.
   for (std::size_t i = 0; i < m_DownloadSingleRoutineList.size(); ++i) {
@@ -102,6 +106,7 @@ void DownloadManager::OnUpdate() {
 }
 
 void DownloadManager::Dispose() {
+  owner_.Check();
   // Work files and preferences stay for the next start; dropping the
   // routines closes their requests and files.
   m_DownloadSingleRoutineList.clear();

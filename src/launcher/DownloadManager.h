@@ -9,7 +9,7 @@
 // not list (or that is not a safe relative path), reports to the optional
 // failure callback instead of leaving its caller waiting.
 //
-// Main thread only.
+// Main thread only (the thread that made it; checked in debug builds).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 
 #include "launcher/DownloadMulitRoutine.h"
 #include "launcher/DownloadRoutine.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Main {
 
@@ -88,6 +89,7 @@ class DownloadManager {
   std::int32_t retry_ = 0;
   std::vector<std::shared_ptr<DownloadRoutine>> m_DownloadSingleRoutineList;
   std::vector<std::shared_ptr<DownloadMulitRoutine>> m_DownloadMulitRoutineList;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

@@ -11,6 +11,7 @@ namespace Main {
 void DownloadMulitRoutine::BeginDownloadMulit(const std::vector<std::string>& names,
                                               UpdateCallback onUpdate, CompleteCallback onComplete,
                                               FailCallback onFail) {
+  owner_.Rebind();
   if (names.empty()) {
     if (onComplete) onComplete(shared_from_this());
     return;
@@ -81,6 +82,7 @@ void DownloadMulitRoutine::StartNext(std::shared_ptr<DownloadRoutine> routine) {
 }
 
 void DownloadMulitRoutine::OnUpdate() {
+  owner_.Check();
   listChanged_ = false;
   auto keep = shared_from_this();
   for (std::size_t i = 0; i < m_DownloadRoutineList.size(); ++i) {
@@ -188,6 +190,7 @@ void DownloadMulitRoutine::OnDownloadMulitFail(const std::string& name,
 }
 
 void DownloadMulitRoutine::Dispose() {
+  owner_.Check();
   m_DownloadMulitCurrSizeDic.clear();
   entries_.clear();
   m_DownloadRoutineList.clear();

@@ -10,7 +10,8 @@
 // or failed. A name given twice is fetched once.
 //
 // Taken from the object pool and started by the download manager, which
-// advances it once per frame. Main thread only.
+// advances it once per frame. Main thread only: the thread that began the
+// batch (checked in debug builds).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "launcher/DownloadRoutine.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Main {
 
@@ -79,6 +81,7 @@ class DownloadMulitRoutine : public std::enable_shared_from_this<DownloadMulitRo
   // a start (a folder that cannot be written fails every name at once)
   // does not report again.
   bool ended_ = false;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

@@ -9,6 +9,7 @@
 
 #include "launcher/ChannelConfigEntity.h"
 #include "launcher/DownloadManager.h"
+#include "launcher/LocalAssetsManager.h"
 #include "launcher/MainEntry.h"
 #include "launcher/SysDataMgr.h"
 #include "launcher/internal/DownloadCatalog.h"
@@ -16,6 +17,7 @@
 #include "launcher/internal/UrlPath.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/VentorWebRequest.h"
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Format.h"
 
 namespace Main {
@@ -79,6 +81,8 @@ void DownloadRoutine::BeginDownload(const std::string& name,
                                     std::shared_ptr<AssetBundleInfoEntity> entry,
                                     UpdateCallback onUpdate, CompleteCallback onComplete,
                                     CompleteCallback onFail) {
+  owner_.Rebind();
+  NET_DCHECK(LocalAssetsManager::IsSafeRelativePath(name));
   Reset();
   m_CurrFileUrl = name;
   m_CurrAssetBundleInfo = std::move(entry);
@@ -217,6 +221,7 @@ bool DownloadRoutine::CheckResponse() {
 }
 
 void DownloadRoutine::OnUpdate() {
+  owner_.Check();
   if (verifying_) {
     // The last bytes are written and hashed off the main thread; the other
     // downloads go on meanwhile.
@@ -345,6 +350,7 @@ void DownloadRoutine::Failed(const std::string& url, const std::string& error,
 }
 
 void DownloadRoutine::StartRetry() {
+  owner_.Check();
   holdRetry_ = false;
   if (!retryWaiting_) return;
   retryWaiting_ = false;

@@ -12,7 +12,8 @@
 // Taken from the object pool and started with BeginDownload; advanced once
 // per frame with OnUpdate. On success it reports to its completion, after
 // its last failed retry to its failure callback, and then does nothing more.
-// Main thread only.
+// Main thread only: the thread that began the download (checked in debug
+// builds).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 #include "launcher/AssetBundleInfoEntity.h"
 #include "launcher/internal/WorkFileWriter.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace VentorEngine {
 class VentorWebRequest;
@@ -121,6 +123,7 @@ class DownloadRoutine : public std::enable_shared_from_this<DownloadRoutine> {
   bool verifying_ = false;  // waiting for the work file's digest
   bool holdRetry_ = false;
   bool retryWaiting_ = false;  // a held retry
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

@@ -62,6 +62,7 @@ HotfixManager::~HotfixManager() {
 }
 
 void HotfixManager::Init() {
+  owner_.Check();
   auto resources = MainEntry::ResourceManager();
   if (!resources) throw Net::Rt::InvalidOperationException("no resource manager");
   std::weak_ptr<HotfixManager> self = weak_from_this();
@@ -112,6 +113,7 @@ void HotfixManager::OnCheckVersionComplete() {
 void HotfixManager::CheckAndDownload(const std::string& name,
                                      std::function<void(const std::string&)> onComplete,
                                      std::function<void(const std::string&)> onFail) {
+  owner_.Check();
   auto resources = MainEntry::ResourceManager();
   if (resources && resources->CheckVersionChangeSingle(name)) {
     MainEntry::Log(kResource, "资源没变化, 不用重新下载, url==" + name);

@@ -14,7 +14,8 @@
 // (the download manager's content check), so a bad release never destroys
 // a working package.
 //
-// Reached through MainEntry::Hotfix(). Main thread only.
+// Reached through MainEntry::Hotfix(). Main thread only (the thread that
+// made it; checked in debug builds).
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@
 
 #include "platform/engine/ObjectInstance.h"
 #include "platform/engine/ScriptRegistry.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Net::Os {
 class CodeModule;
@@ -95,6 +97,7 @@ class HotfixManager : public std::enable_shared_from_this<HotfixManager> {
   VentorEngine::ScriptRegistry scripts_;
   std::vector<std::unique_ptr<Net::Os::CodeModule>> modules_;
   std::unique_ptr<VentorEngine::ObjectInstance> gameEntry_;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

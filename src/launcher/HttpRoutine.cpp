@@ -53,6 +53,7 @@ void HttpRoutine::LogBodies(bool value) { g_logBodies.store(value); }
 
 void HttpRoutine::Get(const std::string& url, HttpSendDataCallBack callBack) {
   if (isBusy_) return;
+  owner_.Rebind();
   m_Url = url;
   isBusy_ = true;
   m_CallBack = std::move(callBack);
@@ -62,6 +63,7 @@ void HttpRoutine::Get(const std::string& url, HttpSendDataCallBack callBack) {
 void HttpRoutine::Post(const std::string& url, const std::string& json,
                        HttpSendDataCallBack callBack) {
   if (isBusy_) return;
+  owner_.Rebind();
   m_CallBack = std::move(callBack);
   isBusy_ = true;
   m_Url = url;
@@ -104,6 +106,7 @@ void HttpRoutine::PostUrl(const std::string& url) {
 }
 
 void HttpRoutine::Run(std::unique_ptr<VentorWebRequest> request) {
+  owner_.Check();
   Routines().StartCoroutine(Request(shared_from_this(), std::move(request)));
 }
 
@@ -144,6 +147,7 @@ VentorEngine::Routine HttpRoutine::Request(std::shared_ptr<HttpRoutine> self,
 }
 
 void HttpRoutine::Finish() {
+  owner_.Check();
   if (!IsNullOrWhiteSpace(m_CallBackArgs.Value)) {
     std::string shown;
     if (LogBodies() || m_CallBackArgs.HasError) {

@@ -9,7 +9,8 @@
 // must not use a routine after its callback. Request and response bodies are
 // logged by size only, unless LogBodies is set (for debugging).
 //
-// Main thread only; the attempts' waits resume once per frame in the
+// Main thread only (the thread that called Get or Post; checked in debug
+// builds); the attempts' waits resume once per frame in the
 // engine's player loop.
 #pragma once
 
@@ -22,6 +23,7 @@
 
 #include "launcher/HttpCallBackArgs.h"
 #include "platform/engine/Routine.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace VentorEngine {
 class VentorWebRequest;
@@ -69,6 +71,7 @@ class HttpRoutine : public std::enable_shared_from_this<HttpRoutine> {
   std::string m_Url;
   std::string m_Json;
   nlohmann::ordered_json m_Dic;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

@@ -27,8 +27,8 @@ class MMO_MemoryStream {
   MMO_MemoryStream& operator=(MMO_MemoryStream&&) = default;
 
   std::int64_t Position() const { return static_cast<std::int64_t>(position_); }
-  // REQUIRES: value >= 0 (ArgumentOutOfRangeException otherwise); a position
-  // past the end is allowed, as the platform's stream allows it.
+  // Throws ArgumentOutOfRangeException for a negative value; a position past
+  // the end is allowed, as the platform's stream allows it.
   void Position(std::int64_t value);
   std::int64_t Length() const { return static_cast<std::int64_t>(data_.size()); }
   // The bytes from the start to Length().

@@ -50,7 +50,10 @@ ResourceManager::ResourceManager()
     : StreamingAssetsManager(std::make_shared<Main::StreamingAssetsManager>()),
       LocalAssetsManager(std::make_shared<Main::LocalAssetsManager>()) {}
 
-void ResourceManager::Init() { localFilePath_ = VentorEngine::Application::persistentDataPath(); }
+void ResourceManager::Init() {
+  owner_.Check();
+  localFilePath_ = VentorEngine::Application::persistentDataPath();
+}
 
 VersionDictionary ResourceManager::GetAssetBundleVersionList(std::span<const std::uint8_t> bytes,
                                                              std::string& version) {
@@ -59,10 +62,12 @@ VersionDictionary ResourceManager::GetAssetBundleVersionList(std::span<const std
 
 std::shared_ptr<AssetBundleInfoEntity> ResourceManager::GetAssetBundleInfo(
     std::string_view name) const {
+  owner_.Check();
   return m_CDNVersionDic.Find(name);
 }
 
 bool ResourceManager::CheckVersionChangeSingle(std::string_view name) const {
+  owner_.Check();
   const auto server = m_CDNVersionDic.Find(name);
   if (!server) return false;
   auto mine = m_LocalAssetsVersionDic ? m_LocalAssetsVersionDic->Find(name) : nullptr;
@@ -71,6 +76,7 @@ bool ResourceManager::CheckVersionChangeSingle(std::string_view name) const {
 }
 
 void ResourceManager::SaveVersion(std::shared_ptr<AssetBundleInfoEntity> entity) {
+  owner_.Check();
   if (!entity) throw Net::Rt::ArgumentNullException("entity");
   if (!m_LocalAssetsVersionDic) m_LocalAssetsVersionDic = std::make_unique<VersionDictionary>();
   const std::string name = entity->AssetBundleName;
@@ -79,6 +85,7 @@ void ResourceManager::SaveVersion(std::shared_ptr<AssetBundleInfoEntity> entity)
 }
 
 void ResourceManager::SetResourceVersion() {
+  owner_.Check();
   m_LocalAssetsVersion = m_CDNVersion;
   LocalAssetsManager->SetResourceVersion(m_LocalAssetsVersion);
 }
@@ -97,6 +104,7 @@ void ResourceManager::Fail(const std::string& reason) {
 
 // Step 1: the packaged version file.
 void ResourceManager::InitStreamingAssetsBundleInfo() {
+  owner_.Check();
   std::weak_ptr<ResourceManager> self = weak_from_this();
   StreamingAssetsManager->ReadAssetBundleAsync(QuenzaConstDefine::VersionFileName,
                                                [self](const std::vector<std::uint8_t>* bytes) {

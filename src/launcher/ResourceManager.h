@@ -9,7 +9,8 @@
 //
 // Reached through MainEntry::ResourceManager(). Everything runs on the
 // engine's main thread; the check advances from one callback to the next.
-// Only the events' subscription is safe from other threads.
+// Only the events' subscription is safe from other threads; the entries
+// check their thread in debug builds.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "launcher/StreamingAssetsManager.h"
 #include "launcher/VersionDictionary.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 class BaseParams;
 class HttpCallBackArgs;
@@ -132,6 +134,7 @@ class ResourceManager : public std::enable_shared_from_this<ResourceManager> {
   bool failed_ = false;
   std::string failureReason_;
   std::string cdnUrl_;  // where the server's version file is fetched
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main

@@ -11,13 +11,14 @@
 class StringBuilder {
  public:
   StringBuilder() = default;
-  // REQUIRES: capacity >= 0 (ArgumentOutOfRangeException otherwise).
+  // Throws ArgumentOutOfRangeException for a negative capacity.
   explicit StringBuilder(std::int32_t capacity);
   explicit StringBuilder(std::u16string_view text) : chars_(text) {}
   explicit StringBuilder(std::string_view utf8);
 
   std::int32_t Length() const { return static_cast<std::int32_t>(chars_.size()); }
-  // Cuts the text, or pads it with U+0000. REQUIRES: value >= 0.
+  // Cuts the text, or pads it with U+0000. Throws
+  // ArgumentOutOfRangeException for a negative value.
   void Length(std::int32_t value);
   std::int32_t Capacity() const { return static_cast<std::int32_t>(chars_.capacity()); }
   void EnsureCapacity(std::int32_t capacity);

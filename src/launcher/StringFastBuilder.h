@@ -23,7 +23,7 @@
 
 class StringFastBuilder {
  public:
-  // REQUIRES: initialCapacity >= 0 (ArgumentOutOfRangeException otherwise).
+  // Throws ArgumentOutOfRangeException for a negative initialCapacity.
   explicit StringFastBuilder(std::int32_t initialCapacity = 32);
 
   // No character written, whether or not the text was generated.

@@ -16,7 +16,8 @@
 
 class ZlibHelper {
  public:
-  // REQUIRES: level is -1 (zlib's default) or 0..9.
+  // Throws ArgumentOutOfRangeException unless level is -1 (zlib's default)
+  // or 0..9.
   static std::vector<std::uint8_t> CompressBytes(std::span<const std::uint8_t> bytes, int level);
   // Throws IOException for a stream that does not inflate or inflates to
   // more than maxOutput bytes.

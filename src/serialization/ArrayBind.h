@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/stream/Segment.h"
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 #include "serialization/BindReadGuard.h"
 #include "serialization/ISerialize.h"

@@ -22,6 +22,7 @@
 
 #include "core/stream/Segment.h"
 #include "core/stream/SharedBytes.h"
+#include "platform/runtime/DebugCheck.h"
 
 namespace Net::Serialize {
 
@@ -42,6 +43,7 @@ struct Fast2Access {
   // REQUIRES: !IsNull(member).
   template <typename T>
   static const T& Deref(const std::shared_ptr<T>& member) {
+    NET_DCHECK(member != nullptr);
     return *member;
   }
 

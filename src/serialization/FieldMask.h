@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "core/stream/Segment.h"
+#include "platform/runtime/DebugCheck.h"
 
 namespace Net::Serialize {
 
@@ -47,8 +48,14 @@ class FieldMask {
   }
 
   // REQUIRES: 0 <= field < Fields.
-  void Set(int field) { bytes_[field >> 3] |= static_cast<std::uint8_t>(1u << (field & 7)); }
-  bool Has(int field) const { return ((bytes_[field >> 3] >> (field & 7)) & 1u) != 0; }
+  void Set(int field) {
+    NET_DCHECK(field >= 0 && field < Fields);
+    bytes_[field >> 3] |= static_cast<std::uint8_t>(1u << (field & 7));
+  }
+  bool Has(int field) const {
+    NET_DCHECK(field >= 0 && field < Fields);
+    return ((bytes_[field >> 3] >> (field & 7)) & 1u) != 0;
+  }
 
   std::uint8_t Byte(int index) const { return bytes_[index]; }
 

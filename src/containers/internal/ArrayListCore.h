@@ -28,6 +28,7 @@
 #include "containers/internal/LazySyncRoot.h"
 #include "containers/internal/ObjectTraits.h"
 #include "containers/internal/Ranges.h"
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/List.h"
 #include "platform/runtime/Object.h"
@@ -521,6 +522,7 @@ class ArrayListCore {
   // Removes count items from index on, keeping order. REQUIRES: a range
   // inside the list and count > 0.
   void RemoveSpan(std::int32_t index, std::int32_t count) {
+    NET_DCHECK(index >= 0 && count > 0 && count <= Count() - index);
     const std::int32_t n = Count();
     std::move(_items.begin() + index + count, _items.begin() + n, _items.begin() + index);
     std::fill(_items.begin() + (n - count), _items.begin() + n, T{});
@@ -530,6 +532,7 @@ class ArrayListCore {
   // Takes count items out from index on as a new array, keeping order.
   // REQUIRES: a range inside the list.
   std::vector<T> TakeSpan(std::int32_t index, std::int32_t count) {
+    NET_DCHECK(index >= 0 && count >= 0 && count <= Count() - index);
     std::vector<T> taken(std::make_move_iterator(_items.begin() + index),
                          std::make_move_iterator(_items.begin() + index + count));
     const std::int32_t n = Count();

@@ -125,6 +125,7 @@ void TimerEvent::UpdateEventFixed(std::uint32_t interval, bool sleep) {
 }
 
 void TimerEvent::UpdateEventFixed(std::uint32_t tick, std::uint32_t interval, bool sleep) {
+  const Rt::SingleDriverCheck::Scope driving(driver_);
   const std::uint32_t perSecond = detail::FramesPerSecond(interval);
   if (nextTick <= tick) {
     // Catch up in one pass on the frames the second missed.
@@ -143,6 +144,7 @@ void TimerEvent::UpdateEventFixed(std::uint32_t tick, std::uint32_t interval, bo
 }
 
 void TimerEvent::UpdateEvent(std::uint32_t interval) {
+  const Rt::SingleDriverCheck::Scope driving(driver_);
   const std::uint64_t clock = time.fetch_add(interval) + interval;
   std::int32_t count = events.Count();
   for (std::int32_t i = 0; i < count;) {

@@ -9,7 +9,7 @@
 //
 // Threads: AddEvent, GetEvent, RemoveEvent, ResetTimeInterval and
 // ResetEvents may be called from any thread. UpdateEvent and UpdateEventFixed
-// run on one thread at a time (the driver). The pass reads each list slot
+// run on one thread at a time (the driver; checked in debug builds). The pass reads each list slot
 // under the list's lock, the lookups scan under it, and no callback ever runs
 // inside it; an event's changing fields are atomics, written whole.
 #pragma once
@@ -26,6 +26,7 @@
 
 #include "containers/FastListSafe.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/SingleDriverCheck.h"
 
 namespace Net::Event {
 
@@ -167,6 +168,7 @@ class TimerEvent {
 
   System::FastListSafe<EventPtr> events;
   std::atomic<std::int32_t> eId{1000};
+  Rt::SingleDriverCheck driver_;
 
   // Pool runs under way, waited for by the destructor.
   std::mutex workLock_;

@@ -18,6 +18,7 @@ WorkFileWriter::~WorkFileWriter() {
 }
 
 bool WorkFileWriter::Open(const std::string& path, bool append, std::uint64_t existing) {
+  owner_.Rebind();
   Close();
   error_.clear();
   digest_.clear();
@@ -38,16 +39,19 @@ bool WorkFileWriter::Open(const std::string& path, bool append, std::uint64_t ex
 }
 
 void WorkFileWriter::Append(const std::uint8_t* data, std::size_t size) {
+  owner_.Check();
   if (!file_ || size == 0) return;
   Push(Job{Kind::Write, std::vector<std::uint8_t>(data, data + size), 0});
 }
 
 void WorkFileWriter::Append(std::vector<std::uint8_t> bytes, std::size_t from) {
+  owner_.Check();
   if (!file_ || from >= bytes.size()) return;
   Push(Job{Kind::Write, std::move(bytes), 0, from});
 }
 
 void WorkFileWriter::Flush() {
+  owner_.Check();
   if (file_) Push(Job{Kind::Flush, {}, 0});
 }
 
@@ -62,11 +66,13 @@ void WorkFileWriter::Push(Job job) {
 }
 
 bool WorkFileWriter::Ready() {
+  owner_.Check();
   std::lock_guard guard(lock_);
   return jobs_.empty() && !busy_;
 }
 
 bool WorkFileWriter::Close() {
+  owner_.Check();
   if (!file_) return error_.empty();
   std::unique_lock guard(lock_);
   idle_.wait(guard, [this] { return jobs_.empty() && !busy_; });

@@ -4,8 +4,8 @@
 // digest covers the whole file: an opened file's existing bytes (a resumed
 // download), then every chunk appended, in order.
 //
-// One owner thread calls every member; the worker does the file's I/O
-// between Open and Close.
+// One owner thread (the one that opened it; checked in debug builds) calls
+// every member; the worker does the file's I/O between Open and Close.
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +19,7 @@
 
 #include "platform/os/Md5.h"
 #include "platform/runtime/NamedThread.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace Main::detail {
 
@@ -74,6 +75,7 @@ class WorkFileWriter {
   Net::Os::Md5 md5_;
   std::string failure_;
   Net::Rt::NamedThread worker_;
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace Main::detail

@@ -4,6 +4,7 @@
 
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/RuntimeInitializeOnLoad.h"
+#include "platform/runtime/DebugCheck.h"
 
 namespace VentorEngine {
 namespace {
@@ -40,6 +41,14 @@ std::shared_ptr<MainThreadDispatcher> EngineHost::MainDispatcher() {
 bool EngineHost::IsMainThread() {
   auto dispatcher = MainDispatcher();
   return dispatcher && dispatcher->IsOwnerThread();
+}
+
+void EngineHost::AssertMainThread(Net::Rt::CheckSite where) {
+  if constexpr (Net::Rt::kDebugChecks) {
+    auto dispatcher = MainDispatcher();
+    if (dispatcher && !dispatcher->IsOwnerThread())
+      Net::Rt::DebugCheckFailed("called on the engine's main thread", where);
+  }
 }
 
 }  // namespace VentorEngine

@@ -28,7 +28,7 @@ class MainThreadDispatcher final : public SynchronizationContext {
   // Runs every callback queued before the call, in order; callbacks queued
   // meanwhile wait for the next pump. A posted callback that fails is logged
   // through Debug and the rest still run. Returns how many ran.
-  // REQUIRES: called on the owner thread.
+  // Throws InvalidOperationException off the owner thread.
   int Pump();
 
   bool IsOwnerThread() const { return std::this_thread::get_id() == owner_; }

@@ -63,6 +63,7 @@ void PlayerLoop::SetPlayerLoop(const PlayerLoopSystem& loop) {
 }
 
 void PlayerLoop::RunFrame() {
+  EngineHost::AssertMainThread();
   // Holding our own reference lets a step install a new loop mid-frame.
   auto loop = CurrentLoop();
   RunSystem(*loop);

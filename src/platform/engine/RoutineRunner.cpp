@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/EngineHost.h"
 #include "platform/engine/internal/FrameSteps.h"
 
 namespace VentorEngine {
@@ -34,6 +35,7 @@ RoutineRunner::~RoutineRunner() {
 }
 
 void RoutineRunner::StepAll() {
+  EngineHost::AssertMainThread();
   std::vector<RoutineRunner*> snapshot;
   {
     std::lock_guard guard(Runners().lock);
@@ -65,6 +67,7 @@ bool RoutineRunner::Advance(Entry& entry) {
 }
 
 RoutineRunner::Handle RoutineRunner::StartCoroutine(Routine routine) {
+  owner_.Check();
   if (!routine.Valid()) return 0;
   detail::FrameSteps::Ensure();
   auto entry = std::make_unique<Entry>(Entry{next_++, std::move(routine)});
@@ -77,17 +80,20 @@ RoutineRunner::Handle RoutineRunner::StartCoroutine(Routine routine) {
 }
 
 void RoutineRunner::StopCoroutine(Handle handle) {
+  owner_.Check();
   for (auto& entry : entries_)
     if (entry->handle == handle) entry->stopped = true;
   if (running_ == 0) Compact();
 }
 
 void RoutineRunner::StopAllCoroutines() {
+  owner_.Check();
   for (auto& entry : entries_) entry->stopped = true;
   if (running_ == 0) Compact();
 }
 
 void RoutineRunner::Step() {
+  owner_.Check();
   // Entries are owned by pointer, so ones appended meanwhile do not move
   // those being walked; only those present at the start are stepped.
   const std::size_t count = entries_.size();

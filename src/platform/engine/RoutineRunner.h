@@ -5,7 +5,8 @@
 // routine whose wait is over runs one step, in the order they were started.
 // A routine that fails is logged through Debug and ends; the others go on.
 //
-// Main thread only. Routines may start and stop routines (their own too)
+// Main thread only (the thread that made the runner; checked in debug
+// builds). Routines may start and stop routines (their own too)
 // while they run; a routine started during a step first waits for the next
 // frame. A runner must not be destroyed by one of its own routines.
 #pragma once
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Routine.h"
+#include "platform/runtime/OwnerThreadCheck.h"
 
 namespace VentorEngine {
 
@@ -50,6 +52,7 @@ class RoutineRunner {
   std::vector<std::unique_ptr<Entry>> entries_;
   Handle next_ = 1;
   int running_ = 0;  // routine steps on the stack: entries must stay put
+  Net::Rt::OwnerThreadCheck owner_;
 };
 
 }  // namespace VentorEngine

@@ -18,7 +18,7 @@ class Time {
   static float deltaTime();
   static float unscaledDeltaTime();
   static float timeScale();
-  // REQUIRES: scale >= 0 (a negative scale is taken as 0).
+  // A negative scale is taken as 0.
   static void timeScale(float scale);
   static int frameCount();
 

@@ -16,7 +16,7 @@ class Zlib {
   static constexpr int kDefaultLevel = -1;  // zlib's default (6)
   static constexpr std::size_t kDefaultMaxOutput = std::size_t{256} << 20;
 
-  // REQUIRES: level is -1 or 0..9 (ArgumentOutOfRangeException otherwise).
+  // Throws ArgumentOutOfRangeException unless level is -1 or 0..9.
   static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> bytes,
                                             int level = kDefaultLevel);
   // The inflated bytes of one zlib stream; bytes after its end are ignored.

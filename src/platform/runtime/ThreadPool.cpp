@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::Rt {
@@ -18,6 +19,9 @@ ThreadPool::ThreadPool(int threadCount, std::string name) {
 }
 
 ThreadPool::~ThreadPool() {
+  NET_DCHECK(std::none_of(workers_.begin(), workers_.end(), [](const NamedThread& worker) {
+    return worker.Id() == std::this_thread::get_id();
+  }));
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

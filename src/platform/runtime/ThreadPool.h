@@ -8,9 +8,9 @@
 // line on stderr); a loop goes on with its other elements.
 //
 // Destruction runs what is still queued, then joins the workers.
-// REQUIRES: the pool is not destroyed by one of its own tasks. A loop may
-// be started from inside a work item: the calling thread takes elements
-// too, so it never waits for workers that are busy.
+// REQUIRES: the pool is not destroyed by one of its own tasks (checked). A
+// loop may be started from inside a work item: the calling thread takes
+// elements too, so it never waits for workers that are busy.
 //
 // Thread safe: Post, For, ForEach, WaitIdle and SetErrorHandler from any
 // thread.

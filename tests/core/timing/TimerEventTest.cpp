@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/support/LogRecorder.h"
+#include "platform/runtime/DebugCheck.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -361,6 +362,16 @@ TEST(TimerEventTest, ResetEventsLetsARunningAsyncEventBeQueuedAgain) {
   int id = 1001;
   timer.RemoveEvent(id);
   gate.Open();
+}
+
+// The driving pass belongs to one thread at a time: a second thread that
+// drives while a pass runs stops the process in debug builds.
+TEST(TimerEventTest, ASecondDriverDuringAPassFailsTheDebugCheck) {
+  if (!Net::Rt::kDebugChecks) GTEST_SKIP() << "debug checks are compiled out in this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TimerEvent timer;
+  timer.AddEvent(0.0f, [&] { std::thread([&] { timer.UpdateEvent(0); }).join(); });
+  EXPECT_DEATH(timer.UpdateEvent(17), "NET_DCHECK failed: one thread at a time drives this");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "launcher/MainEntry.h"
 #include "launcher/ResourceManager.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/runtime/DebugCheck.h"
 #include "support/LauncherRig.h"
 
 namespace {
@@ -341,6 +344,17 @@ TEST_F(VersionCheckTest, FailedBatchStopsWithoutStoringTheVersion) {
   EXPECT_EQ(Requests("game/d"), 2);
   EXPECT_EQ(rig.Preference("ResourceVersion"), "");
   EXPECT_TRUE(rig.Log().Contains(LogType::Error, "检查更新下载失败=>"));
+}
+
+// The check runs on the thread that made the manager: an entry called from
+// another thread stops the process in debug builds.
+TEST(ResourceManagerThreadTest, AnEntryCalledOffTheOwnerThreadFailsTheDebugCheck) {
+  if (!Net::Rt::kDebugChecks) GTEST_SKIP() << "debug checks are compiled out in this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto manager = std::make_shared<Main::ResourceManager>();
+  EXPECT_FALSE(manager->CheckVersionChangeSingle("level1.assetbundle"));
+  EXPECT_DEATH(std::thread([&] { manager->CheckVersionChangeSingle("level1.assetbundle"); }).join(),
+               "NET_DCHECK failed: called on the object's owner thread");
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 #include "core/helpers/internal/ConfigReset.h"
 #include "core/support/LogRecorder.h"
-#include "core/support/TempFolder.h"
-#include "core/support/WaitUntil.h"
 #include "core/timing/ThreadManager.h"
 #include "network/rpc/RpcHelper.h"
 #include "network/rpc/RpcRoutes.h"
@@ -20,6 +18,8 @@
 #include "platform/runtime/NamedThread.h"
 #include "platform/runtime/ThreadPool.h"
 #include "support/RpcFixture.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -149,9 +149,9 @@ class SingleCallTest : public RoutesTest {
  protected:
   void SetUp() override {
     RoutesTest::SetUp();
-    VentorEngine::Application::SetConfigPath(folder_.Path());
+    VentorEngine::Application::SetConfigPath(folder_.Path().string());
     Net::Config::detail::ResetConfig();
-    std::ofstream(folder_.Path() + "/network.config") << "mainThreadTick=False\n";
+    std::ofstream(folder_.File("network.config")) << "mainThreadTick=False\n";
     Net::System::ThreadManager::Stop();
     Net::System::ThreadManager::IsRuning(false);
     VentorEngine::EngineHost::Start();

@@ -1,5 +1,6 @@
 #include "core/stream/internal/Wire.h"
 
+#include "platform/runtime/DebugCheck.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/InputLimits.h"
 #include "platform/runtime/Utf.h"
@@ -93,6 +94,7 @@ void WriteStringRecord(Bytes* buf, std::int32_t& pos, std::string_view text, uns
   const std::uint64_t length = text.size();
   // REQUIRES: lengthBytes is 2 or 4. A 4-byte length stops at the 32-bit
   // cursor's limit, so a reader never sees it negative.
+  NET_DCHECK(lengthBytes == 2 || lengthBytes == 4);
   const std::uint64_t maxLength =
       lengthBytes >= 4 ? std::uint64_t{INT32_MAX} : (std::uint64_t{1} << (8 * lengthBytes)) - 1;
   if (length > maxLength)
