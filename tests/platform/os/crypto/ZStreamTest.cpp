@@ -63,7 +63,8 @@ TEST(ZStreamTest, InflationStopsAtTheInputLimitsBound) {
       {"bound exactly met", 100000, ZStream::kNoBound, ZStream::Outcome::Complete, 100000},
       {"caller's cap is lower", 100000, 10, ZStream::Outcome::TooLarge, 10},
       {"bound lower than caller's", 10, 100000, ZStream::Outcome::TooLarge, 10},
-      {"negative bound counts as none", -1, ZStream::kNoBound, ZStream::Outcome::TooLarge, 0},
+      // The limits refuse a negative bound, so zero is the smallest there is.
+      {"zero bound", 0, ZStream::kNoBound, ZStream::Outcome::TooLarge, 0},
   };
   for (auto wrapper : {ZStream::Wrapper::Zlib, ZStream::Wrapper::Gzip}) {
     const Bytes bomb = ZStream::Deflate(zeros, wrapper, 9);

@@ -1,0 +1,934 @@
+// The core of every server: one object per listening port that owns the
+// player sessions, the scenes, the worker threads (receive threads, the
+// sender, the scene tick), three loop events on the framework's scheduler,
+// the server's own remote-call registry and the traffic statistics. A
+// transport derives from it, creates its socket in CreateServerSocket and
+// overrides the socket hooks. Generic over a player type (a NetPlayer) and
+// a scene type (a NetScene of that player), both default-constructible;
+// the statics (Instance) exist once per pair.
+//
+// Start undoes every step it took when one fails and rethrows, so a later
+// Start works as a first one. Close stops and joins every server thread
+// (never the calling one, which is joined by the next Start or the
+// destructor), waits for running scene updates, removes the loop events and
+// the hooks Start added, then disposes the players and closes the socket.
+// Close is idempotent and may be called from a handler on a server thread.
+// REQUIRES: a derived server is closed before it is destroyed (its threads
+// call its overrides).
+//
+// Threads: settings before Start; Start and Close from any thread, one at a
+// time; the send forms, the scene API and the views from any thread.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "containers/MyDictionary.h"
+#include "containers/QueueSafe.h"
+#include "core/log/NDebug.h"
+#include "core/stream/Segment.h"
+#include "core/stream/SharedBytes.h"
+#include "core/timing/ThreadManager.h"
+#include "core/timing/TimerTick.h"
+#include "network/adapter/AdapterHelper.h"
+#include "network/adapter/AdapterType.h"
+#include "network/adapter/IAdapter.h"
+#include "network/adapter/ISerializeAdapter.h"
+#include "network/adapter/IServerRPCAdapter.h"
+#include "network/rpc/IRPCMethod.h"
+#include "network/rpc/IRpcHandler.h"
+#include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRoutes.h"
+#include "network/server/Dataflow.h"
+#include "network/server/IServerSendHandle.h"
+#include "network/server/NetPlayer.h"
+#include "network/server/NetScene.h"
+#include "network/server/internal/ConcurrentMap.h"
+#include "network/server/internal/ConcurrentStack.h"
+#include "network/server/internal/RpcRegistry.h"
+#include "network/server/internal/ServerRuntime.h"
+#include "network/share/FileData.h"
+#include "network/share/FlowControlMode.h"
+#include "network/share/FuncData.h"
+#include "network/share/NetCmd.h"
+#include "network/share/OperationList.h"
+#include "network/share/RPCModel.h"
+#include "network/share/RTProgress.h"
+#include "network/share/ThreadGroup.h"
+#include "network/sync/SyncVarHelper.h"
+#include "network/wire/Framing.h"
+#include "platform/os/UdpSocket.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/NamedThread.h"
+#include "platform/runtime/ThreadPool.h"
+#include "platform/runtime/TickCount.h"
+
+namespace Net::Server {
+
+template <typename Player, typename Scene>
+class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry {
+  static_assert(std::is_base_of_v<NetPlayer, Player> && std::is_default_constructible_v<Player>);
+  static_assert(std::is_base_of_v<NetScene<Player>, Scene> &&
+                std::is_default_constructible_v<Scene>);
+
+ public:
+  using PlayerPtr = std::shared_ptr<Player>;
+  using ScenePtr = std::shared_ptr<Scene>;
+  using PlayerList = std::vector<PlayerPtr>;
+  using SceneCall = std::function<void(const ScenePtr&)>;
+  using Log_ = Net::Event::NDebug;
+
+  ServerBase()
+      : MaxThread(static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()))) {}
+  ~ServerBase() override {
+    Shutdown(false);
+    JoinRetired();
+  }
+  ServerBase(const ServerBase&) = delete;
+  ServerBase& operator=(const ServerBase&) = delete;
+
+  // ---- settings and data --------------------------------------------------
+  std::string Name = "Orlix";
+  std::string AreaName = "电信1区";
+  // Created by the transport in CreateServerSocket.
+  std::unique_ptr<Os::UdpSocket> Server;
+  detail::ConcurrentMap<std::string, PlayerPtr> Players;
+  detail::ConcurrentMap<std::int32_t, PlayerPtr> UIDClients;
+  detail::ConcurrentMap<Os::IpEndPoint, PlayerPtr, detail::EndPointHash> AllClients;
+  detail::ConcurrentMap<std::string, ScenePtr> Scenes;
+  std::uint16_t Port = 0;
+  std::atomic<bool> IsRunServer{false};
+  std::int32_t SyncSceneTime = 33;
+  std::int32_t LineUp = 5000;
+  std::int32_t OnlineLimit = 2000;
+  std::string MainSceneName = "MainScene";
+  std::atomic<std::int32_t> sendCount{0}, sendAmount{0}, resolveAmount{0}, receiveAmount{0},
+      receiveCount{0}, sendLoopNum{0}, revdLoopNum{0};
+  std::atomic<std::int64_t> outflowTotal{0}, inflowTotal{0};
+  std::int32_t PackageSize = Wire::Framing::DefaultPackageSize;
+  std::int32_t HeartInterval = 2000;
+  std::uint8_t HeartLimit = 5;
+  std::int32_t BeginUserID = 10000;
+  std::int32_t CurrUserID = 10000;
+  // User ids given back by removed players.
+  detail::ConcurrentStack<std::int32_t> UserIDStack;
+  std::int32_t MTU = Wire::Framing::DefaultMTU;
+  std::int32_t RTO = 1000;
+  std::int32_t MTPS = 1048576;
+  Share::FlowControlMode FlowControl = Share::FlowControlMode::Normal;
+  std::int32_t MaxThread;
+  std::int32_t PackageLength = Wire::Framing::DefaultPackageLength;
+  // The same seed as the client's packet heads; a scrambler seed, never logged.
+  std::int32_t Password = Wire::Framing::DefaultPassword;
+  std::int32_t LimitQueueCount = 65535;
+  std::atomic<std::int32_t> threadNum{0};
+  // Filled by Start before any thread that reads them runs.
+  std::vector<std::shared_ptr<Share::ThreadGroup>> ThreadGroups;
+  System::MyDictionary<std::int32_t, std::shared_ptr<Share::ThreadGroup>> ThreadGroupDict;
+  System::QueueSafe<PlayerPtr> QueueUp;
+  std::recursive_mutex SyncRoot;
+  std::array<std::int32_t, 3> taskIDs{};
+  std::uint32_t ReconnectionTimeout = 10000;
+  // Earliest ticks of the next file-progress reports.
+  std::atomic<std::int32_t> sendFileTick{0}, recvFileTick{0};
+  std::shared_ptr<Adapter::ISerializeAdapter> SerializeAdapter;
+  std::int32_t Version = 1;
+
+  virtual std::int32_t frame() const { return frame_; }
+  virtual bool MD5CRC() const { return md5crc_; }
+  virtual void MD5CRC(bool value) {
+    md5crc_ = value;
+    frame_ = value ? 16 : 1;
+  }
+  void SetHeartTime(std::uint8_t timeoutLimit, std::int32_t interval) {
+    HeartLimit = timeoutLimit;
+    HeartInterval = interval;
+  }
+
+  // The first started server of this pair of types, or none.
+  static ServerBase* Instance() { return instance_.load(); }
+
+  // ---- events -------------------------------------------------------------------
+  Rt::Event<> OnStartingHandle;
+  Rt::Event<> OnStartupCompletedHandle;
+  Rt::Event<PlayerPtr> OnHasConnectHandle;
+  Rt::Event<PlayerPtr> OnAddClientHandle;
+  Rt::Event<PlayerPtr, const Share::RPCModel&> OnRevdBufferHandle;
+  Rt::Event<PlayerPtr> OnRemoveClientHandle;
+  Rt::Event<const Dataflow&> OnNetworkDataTraffic;
+  Rt::Event<PlayerPtr, const Share::OperationList&> OnOperationSyncHandle;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnRevdRTProgressHandle;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnSendRTProgressHandle;
+  // The chain's result is the last handler's: the server's hook runs last.
+  Rt::Event<PlayerPtr, const Share::FileData&, bool&> OnReceiveFileHandle;
+  // Bound to the three log outputs while the server runs.
+  Rt::Event<const std::string&> Log;
+  Rt::Event<PlayerPtr, std::uint32_t> OnPingCallback;
+  Rt::Event<PlayerPtr, const System::SharedBytes&, bool> OnSendErrorHandle;
+  // The place for a received file: (player, file name) to a path.
+  std::function<std::string(PlayerPtr, const std::string&)> OnDownloadFileHandle;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnRevdFileProgress;
+  Rt::Event<PlayerPtr, const Share::RTProgress&> OnSendFileProgress;
+  std::function<void(const Rt::Object& target, bool append, const Helper::RpcHelper::Collector&)>
+      OnAddRpcHandle;
+  std::function<void(const Rt::Object& target)> OnRemoveRpc;
+  std::function<void(const Rt::Object& player, const Share::RPCModel&)> OnRPCExecute;
+  std::function<std::vector<std::uint8_t>(const Share::RPCModel&)> OnSerializeRPC;
+  std::function<Share::FuncData(const System::SharedBytes&, std::int32_t, std::int32_t)>
+      OnDeserializeRPC;
+  std::function<std::vector<std::uint8_t>(const Share::OperationList&)> OnSerializeOPT;
+  std::function<Share::OperationList(const System::SharedBytes&, std::int32_t, std::int32_t)>
+      OnDeserializeOPT;
+
+  // ---- views --------------------------------------------------------------------
+  PlayerList Clients() const { return Filter(true); }
+  PlayerList GetClients() const { return Clients(); }
+  PlayerList UnClients() const { return Filter(false); }
+  std::vector<ScenePtr> GetScenes() const { return Scenes.Values(); }
+  std::int32_t OnlinePlayers() const { return Players.Count(); }
+  std::int32_t UnClientNumber() const { return AllClients.Count() - Players.Count(); }
+  // A missing key is a KeyNotFoundException.
+  PlayerPtr operator[](const Os::IpEndPoint& remotePoint) const {
+    return Lookup(AllClients, remotePoint);
+  }
+  PlayerPtr operator[](std::int32_t userId) const { return Lookup(UIDClients, userId); }
+  ScenePtr operator[](const std::string& sceneName) const { return Lookup(Scenes, sceneName); }
+  // Thread names (full) of the threads the server runs.
+  std::vector<std::string> ThreadNames() const {
+    std::lock_guard lock(threadsMutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, thread] : threads_) names.push_back(name);
+    return names;
+  }
+
+  // ---- start and close ------------------------------------------------------------
+  void Run(std::uint16_t port) { Start(port); }
+
+  virtual void Start(std::uint16_t port) {
+    std::lock_guard life(lifeLock_);
+    // A Close still under way (say, on a server thread) counts as running.
+    if (Server || started_ || closing_ > 0)
+      throw Rt::InvalidOperationException("服务器已经运行，不可重新启动，请先关闭后在重启服务器");
+    JoinRetired();
+    started_ = true;
+    try {
+      Port = port;
+      ChainEvents();
+      {
+        std::lock_guard lock(SyncRoot);
+        UserIDStack.Clear();
+        CurrUserID = BeginUserID;
+      }
+      Log_::BindLogAll(logDelegate_);
+      logBound_ = true;
+      OnStartingHandle.Invoke();
+      ServerBase* none = nullptr;
+      ownsInstance_ = instance_.compare_exchange_strong(none, this);
+      RegisterSelf();
+      CreateServerSocket(port);
+      IsRunServer = true;
+      // The receive threads and their groups exist before the transport's
+      // hooks, which may bind players to them.
+      CreateReceiveThreads();
+      StartSocketHandler();
+      CreateSenderThread();
+      CreateSceneTickThread();
+      CreateOtherThread();
+      AddLoopEvent();
+      AddDefaultScene();
+      OnStartupCompletedHandle.Invoke();
+    } catch (...) {
+      Shutdown(false);
+      throw;
+    }
+  }
+
+  virtual void Close() { Shutdown(true); }
+
+  // ---- overridable hooks ------------------------------------------------------------
+  virtual void OnStarting() { Log_::Log("服务器开始运行..."); }
+  virtual void OnStartupCompleted() { Log_::Log("服务器启动成功!"); }
+  virtual ScenePtr OnAddDefaultScene() {
+    auto scene = std::make_shared<Scene>();
+    scene->Name = MainSceneName;
+    scene->sceneCapacity = 1000;
+    return scene;
+  }
+  virtual void OnAddPlayerToScene(PlayerPtr player) {
+    ScenePtr main;
+    if (Scenes.TryGetValue(MainSceneName, main)) main->AddPlayer(player);
+  }
+  virtual void OnHasConnect(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0} {1}]连接服务器!", player->ToString(),
+                                player->RemotePoint.ToString()));
+  }
+  virtual void OnConnectLost(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]连接中断!", player->ToString()));
+  }
+  virtual void OnReconnecting(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]断线重连成功", player->ToString()));
+  }
+  virtual void OnRemoveClient(PlayerPtr player) {
+    Log_::Log(Rt::FormatNoThrow("[{0}]断开{1}连接!", player->ToString(),
+                                player->Redundant ? "冗余" : ""));
+  }
+  virtual void OnReceiveBuffer(PlayerPtr, const Share::RPCModel&) {}
+  virtual bool OnReceiveFile(PlayerPtr, const Share::FileData&) { return true; }
+  virtual void OnRevdRTProgress(PlayerPtr, const Share::RTProgress&) {}
+  virtual void OnSendRTProgress(PlayerPtr, const Share::RTProgress&) {}
+  virtual std::vector<std::uint8_t> OnSerializeRpc(const Share::RPCModel& model) {
+    return OnSerializeRPC ? OnSerializeRPC(model) : std::vector<std::uint8_t>{};
+  }
+  virtual Share::FuncData OnDeserializeRpc(const System::SharedBytes& buffer, std::int32_t index,
+                                           std::int32_t count) {
+    return OnDeserializeRPC ? OnDeserializeRPC(buffer, index, count) : Share::FuncData{};
+  }
+  virtual std::vector<std::uint8_t> OnSerializeOpt(const Share::OperationList& list) {
+    return OnSerializeOPT ? OnSerializeOPT(list) : std::vector<std::uint8_t>{};
+  }
+  virtual Share::OperationList OnDeserializeOpt(const System::SharedBytes& buffer,
+                                                std::int32_t index, std::int32_t count) {
+    return OnDeserializeOPT ? OnDeserializeOPT(buffer, index, count) : Share::OperationList{};
+  }
+  virtual void CreateServerSocket(std::uint16_t) {}
+  virtual void StartSocketHandler() {}
+  virtual void CreateOtherThread() {}
+  virtual void OnSceneGroupSet(const ScenePtr&) {}
+  virtual void SetAttackProtect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                std::int32_t) {}
+
+  // Receive thread body; the sessions' receive path replaces it.
+  virtual void ProcessReceive(const std::shared_ptr<Share::ThreadGroup>&) {
+    while (IsRunServer) {
+      revdLoopNum.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // Sender thread body; the send path replaces it.
+  virtual void SendDataHandle() {
+    while (IsRunServer) {
+      sendLoopNum.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Unnamed events of the framework's scheduler, run in its own pass: every
+  // pass while func returns true; once after `seconds`; every `seconds`
+  // while func returns true. Each returns the event's id.
+  template <typename F>
+  requires std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t Invoke(F func) { return System::ThreadManager::Invoke(std::move(func)); }
+  template <typename F>
+  requires std::is_void_v<std::invoke_result_t<F&>> std::int32_t Invoke(float seconds, F action) {
+    return System::ThreadManager::Event().AddEvent(seconds, std::move(action));
+  }
+  template <typename F>
+  requires std::same_as < std::invoke_result_t<F&>,
+  bool > std::int32_t Invoke(float seconds, F func) {
+    return System::ThreadManager::Invoke(seconds, std::move(func));
+  }
+
+  // Counts one received packet of `length` bytes.
+  void SetRAC(std::int32_t length) {
+    receiveAmount.fetch_add(1);
+    receiveCount.fetch_add(length);
+  }
+
+  std::int32_t GetCurrUserID() {
+    std::lock_guard lock(SyncRoot);
+    return CurrUserID++;
+  }
+
+  // ---- loop events ------------------------------------------------------------
+  // The counters are taken by exchange, so a count that lands during the
+  // report goes into the next second instead of being lost.
+  virtual bool DataTrafficHandler() {
+    Dataflow flow;
+    flow.sendNumber = sendAmount.exchange(0);
+    flow.sendCount = sendCount.exchange(0);
+    flow.receiveNumber = receiveAmount.exchange(0);
+    flow.receiveCount = receiveCount.exchange(0);
+    flow.resolveNumber = resolveAmount.exchange(0);
+    flow.sendLoopNum = sendLoopNum.exchange(0);
+    flow.revdLoopNum = revdLoopNum.exchange(0);
+    flow.outflowTotal = outflowTotal.fetch_add(flow.sendCount) + flow.sendCount;
+    flow.inflowTotal = inflowTotal.fetch_add(flow.receiveCount) + flow.receiveCount;
+    try {
+      OnNetworkDataTraffic.Invoke(flow);
+    } catch (const std::exception& e) {
+      Log_::LogError(std::string("流量统计异常:") + e.what());
+    }
+    return IsRunServer;
+  }
+  virtual bool SyncVarHandler() {
+    try {
+      for (const PlayerPtr& player : AllClients.Values()) {
+        if (!player) continue;
+        auto bytes = Helper::SyncVarHelper::CheckSyncVar(true, player->SyncVarDic());
+        if (bytes) SendRT(player, Share::NetCmd::SyncVarP2P, System::MakeSharedBytes(*bytes));
+      }
+    } catch (const std::exception& e) {
+      Log_::LogError(e.what());
+    }
+    return IsRunServer;
+  }
+  // Drops disposed and not-logged-in entries of Players.
+  virtual bool CheckOnLinePlayers() {
+    for (const auto& [id, player] : Players.Pairs())
+      if (!player || player->IsDispose() || !player->Login) Players.TryRemove(id);
+    return IsRunServer;
+  }
+
+  // ---- send forms (enqueue only) --------------------------------------------------
+  using IServerSendHandle<Player>::Multicast;
+  void Multicast(const PlayerList& players, bool reliable, const Share::RPCModel& model) override {
+    if (model.buffer && static_cast<std::int64_t>(model.buffer->size()) / MTU > LimitQueueCount) {
+      Log_::LogError("Multocast数据太大，请分块发送!");
+      return;
+    }
+    for (const PlayerPtr& player : players) {
+      if (!player || player->CloseSend) continue;
+      auto& queue = reliable ? player->tcpRPCModels : player->udpRPCModels;
+      // A full queue costs that player the message, not the players after it.
+      if (queue.Count() >= LimitQueueCount) {
+        Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
+        continue;
+      }
+      queue.Enqueue(model);
+    }
+  }
+  void Multicast(const PlayerList& players, bool reliable, std::uint8_t cmd,
+                 const System::SharedBytes& buffer, bool kernel, bool serialize) override {
+    Multicast(players, reliable, RawModel(cmd, buffer, kernel, serialize));
+  }
+  void Send(const PlayerPtr& player, const Share::RPCModel& model) {
+    Enqueue(player, player->udpRPCModels, model);
+  }
+  void SendRT(const PlayerPtr& player, const Share::RPCModel& model) {
+    Enqueue(player, player->tcpRPCModels, model);
+  }
+  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer) {
+    SendRT(player, cmd, buffer, false, false);
+  }
+  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer,
+              bool kernel, bool serialize) override {
+    if (!player || player->CloseSend) return;
+    if (player->tcpRPCModels.Count() >= LimitQueueCount) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
+      return;
+    }
+    if (buffer && static_cast<std::int64_t>(buffer->size()) / MTU > LimitQueueCount) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}]数据太大，请分块发送!", player->ToString()));
+      return;
+    }
+    player->tcpRPCModels.Enqueue(RawModel(cmd, buffer, kernel, serialize));
+  }
+
+  // ---- relays -------------------------------------------------------------------
+  virtual void OnSceneRelay(const PlayerPtr& client, const Share::RPCModel& model, bool reliable) {
+    const Share::RPCModel copy = RelayCopy(model);
+    if (auto scene = std::dynamic_pointer_cast<Scene>(client->Scene())) {
+      Multicast(scene->Clients(), reliable, copy);
+      return;
+    }
+    (reliable ? client->tcpRPCModels : client->udpRPCModels).Enqueue(copy);
+  }
+  virtual void OnNoticeRelay(const PlayerPtr& client, const Share::RPCModel& model, bool reliable) {
+    (void)client;
+    Multicast(Clients(), reliable, RelayCopy(model));
+  }
+
+  // ---- scene API ----------------------------------------------------------------------
+  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name) {
+    return CreateScene(player, name, std::make_shared<Scene>());
+  }
+  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene) {
+    ScenePtr oldScene;
+    return CreateScene(player, scene, oldScene);
+  }
+  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name, const ScenePtr& scene) {
+    scene->Name = name;
+    return CreateScene(player, scene);
+  }
+  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene, ScenePtr& oldScene) {
+    std::lock_guard move(player->MoveLock());
+    oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
+    if (scene->Name.empty()) return nullptr;
+    GiveEncoders(scene);
+    if (!Scenes.TryAdd(scene->Name, scene)) return nullptr;
+    if (oldScene) oldScene->Remove(player);
+    OnSceneGroupSet(scene);
+    scene->AddPlayer(player);
+    return scene;
+  }
+  ScenePtr CreateScene(const std::string& name) {
+    return CreateScene(name, std::make_shared<Scene>());
+  }
+  ScenePtr CreateScene(const std::string& name, const ScenePtr& scene) {
+    scene->Name = name;
+    return CreateScene(scene);
+  }
+  ScenePtr CreateScene(const ScenePtr& scene) {
+    if (scene->Name.empty()) {
+      Log_::LogError("创建的场景必须给名称,场景名称必须是唯一的!");
+      return nullptr;
+    }
+    GiveEncoders(scene);
+    if (!Scenes.TryAdd(scene->Name, scene)) return nullptr;
+    OnSceneGroupSet(scene);
+    return scene;
+  }
+  ScenePtr JoinScene(const PlayerPtr& player, const std::string& name) {
+    return SwitchScene(player, name);
+  }
+  ScenePtr JoinScene(const PlayerPtr& player, const ScenePtr& scene) {
+    return SwitchScene(player, scene);
+  }
+  ScenePtr EnterScene(const PlayerPtr& player, const std::string& name) {
+    return SwitchScene(player, name);
+  }
+  ScenePtr EnterScene(const PlayerPtr& player, const ScenePtr& scene) {
+    return SwitchScene(player, scene);
+  }
+  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name) {
+    ScenePtr oldScene;
+    return SwitchScene(player, name, oldScene);
+  }
+  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name, ScenePtr& oldScene) {
+    std::lock_guard move(player->MoveLock());
+    oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
+    if (name.empty()) return nullptr;
+    if (oldScene && oldScene->Name == name) return oldScene;
+    ScenePtr scene;
+    if (!Scenes.TryGetValue(name, scene)) return nullptr;
+    return SwitchScene(player, scene, oldScene);
+  }
+  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene) {
+    ScenePtr oldScene;
+    return SwitchScene(player, enterScene, oldScene);
+  }
+  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene, ScenePtr& oldScene) {
+    std::lock_guard move(player->MoveLock());
+    oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
+    if (!enterScene) return nullptr;
+    if (oldScene) oldScene->Remove(player);
+    enterScene->AddPlayer(player);
+    return enterScene;
+  }
+  void ExitScene(const PlayerPtr& player, bool isEntMain = true,
+                 const SceneCall& exitCurrentSceneCall = nullptr) {
+    RemoveScenePlayer(player, isEntMain, exitCurrentSceneCall);
+  }
+  // Without a main scene the player stays in no scene.
+  bool RemoveScenePlayer(const PlayerPtr& player, bool isEntMain = true,
+                         const SceneCall& exitCurrentSceneCall = nullptr) {
+    std::lock_guard move(player->MoveLock());
+    const std::string name = player->SceneName();
+    if (name.empty()) return false;
+    ScenePtr scene;
+    if (!Scenes.TryGetValue(name, scene)) return false;
+    scene->Remove(player);
+    if (exitCurrentSceneCall) exitCurrentSceneCall(scene);
+    ScenePtr main;
+    if (isEntMain && Scenes.TryGetValue(MainSceneName, main)) main->AddPlayer(player);
+    return true;
+  }
+  // Without a main scene (the main scene itself removed) the players stay
+  // in no scene.
+  bool RemoveScene(const std::string& name, bool addToMainScene = true,
+                   const SceneCall& exitCurrentSceneCall = nullptr) {
+    ScenePtr scene;
+    if (!Scenes.TryRemove(name, scene)) return false;
+    if (exitCurrentSceneCall) exitCurrentSceneCall(scene);
+    ScenePtr main;
+    if (addToMainScene && Scenes.TryGetValue(MainSceneName, main))
+      main->AddPlayers(scene->Clients());
+    scene->RemoveScene();
+    return true;
+  }
+  bool IsHasScene(const std::string& sceneID) const { return Scenes.ContainsKey(sceneID); }
+  virtual void OnOperationSync(PlayerPtr client, const Share::OperationList& list) {
+    if (client->OnOperationSync(list)) return;
+    if (auto scene = std::dynamic_pointer_cast<Scene>(client->Scene()))
+      scene->OnOperationSync(client, list);
+  }
+
+  // ---- remote-call registry (owner) ------------------------------------------------
+  void AddRpc(const Rt::Object& target, bool append = false,
+              const Helper::RpcHelper::Collector& collector = nullptr) {
+    AddRpcHandle(target, append, collector);
+  }
+  void AddRpcHandle(const Rt::Object& target, bool append = false,
+                    const Helper::RpcHelper::Collector& collector = nullptr) {
+    if (!OnAddRpcHandle) OnAddRpcHandle = AddRpcInternal();
+    OnAddRpcHandle(target, append, collector);
+  }
+  void RemoveRpc(const Rt::Object& target) override {
+    if (!OnRemoveRpc) OnRemoveRpc = RemoveRpcInternal();
+    OnRemoveRpc(target);
+  }
+  // Runs a remote call of a player (CallRpc and SafeCall records).
+  virtual void OnRpcExecute(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (OnRPCExecute) OnRPCExecute(PlayerObject(player), model);
+  }
+  void InvokeSafeMethod(const PlayerPtr& player, Share::IRPCMethod& record,
+                        const std::vector<Rt::Object>& pars) {
+    Share::RpcRoutes::InvokeSafeMethod(PlayerObject(player), record, pars);
+  }
+  virtual void OnInvokeRpc(const PlayerPtr&) {}
+  // The described type of the server's class, whose remote methods Start
+  // registers with the server itself as target; none by default. A game's
+  // server class that has remote methods describes itself and overrides it.
+  virtual const Rt::Type* DescribedType() const { return nullptr; }
+
+  // ---- adapters -------------------------------------------------------------------
+  void AddAdapter(const std::shared_ptr<Adapter::IAdapter>& adapter) {
+    AddAdapter(Adapter::AdapterHelper::ServerKind(*adapter), adapter);
+  }
+  void AddAdapter(Adapter::AdapterType kind, const std::shared_ptr<Adapter::IAdapter>& adapter) {
+    if (kind == Adapter::AdapterType::Serialize) {
+      auto codec = std::dynamic_pointer_cast<Adapter::ISerializeAdapter>(adapter);
+      if (!codec) throw Rt::InvalidOperationException(Adapter::AdapterHelper::UnknownAdapter);
+      SerializeAdapter = codec;
+      OnSerializeRPC = [codec](const Share::RPCModel& m) { return codec->OnSerializeRpc(m); };
+      OnDeserializeRPC = [codec](const System::SharedBytes& b, std::int32_t i, std::int32_t c) {
+        return codec->OnDeserializeRpc(b, i, c);
+      };
+      OnSerializeOPT = [codec](const Share::OperationList& l) { return codec->OnSerializeOpt(l); };
+      OnDeserializeOPT = [codec](const System::SharedBytes& b, std::int32_t i, std::int32_t c) {
+        return codec->OnDeserializeOpt(b, i, c);
+      };
+    } else if (kind == Adapter::AdapterType::RPC) {
+      auto rpc = std::dynamic_pointer_cast<Adapter::IServerRPCAdapter>(adapter);
+      if (!rpc) throw Rt::InvalidOperationException(Adapter::AdapterHelper::UnknownAdapter);
+      OnAddRpcHandle = [rpc](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
+        rpc->AddRpcHandle(t, a, c);
+      };
+      OnRPCExecute = [rpc](const Rt::Object& p, const Share::RPCModel& m) {
+        rpc->OnRpcExecute(p, m);
+      };
+      OnRemoveRpc = [rpc](const Rt::Object& t) { rpc->RemoveRpc(t); };
+    }
+  }
+
+ protected:
+  // ---- start steps ---------------------------------------------------------------------
+  virtual void AddDefaultScene() {
+    ScenePtr scene = OnAddDefaultScene();
+    if (!scene) return;
+    MainSceneName = scene->Name;
+    if (CreateScene(scene)) defaultScene_ = scene;
+  }
+  virtual void AddLoopEvent() {
+    auto guard = std::make_shared<detail::LoopGuard>(this);
+    loopGuard_ = guard;
+    taskIDs[0] = System::ThreadManager::Invoke("DataTrafficHandler", 1.0f, [guard] {
+      return guard->Run([](void* s) { return static_cast<ServerBase*>(s)->DataTrafficHandler(); });
+    });
+    taskIDs[1] = System::ThreadManager::Invoke("SyncVarHandler", [guard] {
+      return guard->Run([](void* s) { return static_cast<ServerBase*>(s)->SyncVarHandler(); });
+    });
+    taskIDs[2] = System::ThreadManager::Invoke("CheckOnLinePlayers", std::int32_t{600000}, [guard] {
+      return guard->Run([](void* s) { return static_cast<ServerBase*>(s)->CheckOnLinePlayers(); });
+    });
+  }
+  virtual void CreateSenderThread() {
+    AddThread("SendDataHandle", [this] { SendDataHandle(); });
+  }
+  virtual void CreateSceneTickThread() {
+    AddThread("SceneTickHandle", [this] { SceneUpdateHandle(); });
+  }
+  virtual void SceneUpdateHandle() {
+    Net::Event::TimerTick timer;
+    std::uint32_t nextSecond = Rt::SystemTickCount() + 1000;
+    while (IsRunServer) {
+      try {
+        const std::uint32_t tick = Rt::SystemTickCount();
+        if (timer.CheckTimeout(tick, static_cast<std::uint32_t>(std::max(1, SyncSceneTime)),
+                               true)) {
+          const std::vector<ScenePtr> scenes = Scenes.Values();
+          Rt::ThreadPool::Shared().For(
+              0, static_cast<std::int64_t>(scenes.size()),
+              [&](std::int64_t i) { UpdateScene(*scenes[static_cast<std::size_t>(i)]); });
+        }
+        if (Rt::TickReached(tick, nextSecond)) {
+          for (const ScenePtr& scene : Scenes.Values()) scene->preFps = scene->currFps.exchange(0);
+          nextSecond = tick + 1000;
+        }
+      } catch (const std::exception& e) {
+        Log_::LogError(std::string("场景更新异常:") + e.what());
+      }
+    }
+  }
+
+  void AddThread(const std::string& name, std::function<void()> body) {
+    auto thread = std::make_shared<Rt::NamedThread>(name, std::move(body));
+    std::lock_guard lock(threadsMutex_);
+    threads_[name] = std::move(thread);
+  }
+
+ private:
+  static inline std::atomic<ServerBase*> instance_{nullptr};
+
+  template <typename Map, typename Key>
+  static auto Lookup(const Map& map, const Key& key) {
+    typename decltype(map.Values())::value_type value;
+    if (!map.TryGetValue(key, value))
+      throw Rt::KeyNotFoundException("The given key was not present in the dictionary.");
+    return value;
+  }
+
+  decltype(OnAddRpcHandle) AddRpcInternal() {
+    return [this](const Rt::Object& t, bool a, const Helper::RpcHelper::Collector& c) {
+      Helper::RpcHelper::AddRpc(*this, t, a, c);
+    };
+  }
+  decltype(OnRemoveRpc) RemoveRpcInternal() {
+    return [this](const Rt::Object& t) { Helper::RpcHelper::RemoveRpc(*this, t); };
+  }
+  decltype(OnRPCExecute) OnRpcExecuteInternal() {
+    return [this](const Rt::Object& player, const Share::RPCModel& model) {
+      Helper::RpcHelper::Invoke(
+          *this, player, model,
+          [this](const auto& records, const auto& p, const auto& m) {
+            Share::RpcRoutes::ServerWork(*this, records, p, m);
+          },
+          &Share::RpcRoutes::ServerLog);
+    };
+  }
+  static Rt::Object PlayerObject(const PlayerPtr& player) { return NetPlayer::Box(player); }
+  // Step 8 of Start: the server's own remote methods, once per server (a
+  // later Start finds them registered).
+  void RegisterSelf() {
+    const Rt::Type* type = DescribedType();
+    if (type == nullptr) return;
+    const Rt::Object self = Rt::Object::FromBox(
+        type, std::shared_ptr<void>(std::shared_ptr<void>(), dynamic_cast<void*>(this)));
+    {
+      std::shared_lock lock(RpcLock());
+      if (RpcTargetHash().ContainsKey(self)) return;
+    }
+    AddRpc(self, true);
+    selfRegistered_ = self;
+  }
+
+  PlayerList Filter(bool login) const {
+    PlayerList list;
+    for (const PlayerPtr& player : AllClients.Values())
+      if (player && player->Login == login) list.push_back(player);
+    return list;
+  }
+
+  static Share::RPCModel RawModel(std::uint8_t cmd, const System::SharedBytes& buffer, bool kernel,
+                                  bool serialize) {
+    Share::RPCModel model(cmd, buffer, kernel, serialize);
+    model.bigData = buffer && buffer->size() > 32767;
+    return model;
+  }
+  static Share::RPCModel RelayCopy(const Share::RPCModel& model) {
+    return Share::RPCModel(model.cmd, model.Buffer(), model.kernel, false, model.methodHash);
+  }
+  void Enqueue(const PlayerPtr& player, System::QueueSafe<Share::RPCModel>& queue,
+               const Share::RPCModel& model) {
+    if (!player || player->CloseSend) return;
+    if (queue.Count() >= LimitQueueCount) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
+      return;
+    }
+    queue.Enqueue(model);
+  }
+
+  // The scene keeps the server's encoders; a scene that outlives its server
+  // must not be ticked or given operations by name after it.
+  void GiveEncoders(const ScenePtr& scene) {
+    scene->SetEncoders([this](const Share::OperationList& list) { return OnSerializeOpt(list); },
+                       [this](const Share::RPCModel& model) {
+                         return OnSerializeRPC ? OnSerializeRPC(model)
+                                               : std::vector<std::uint8_t>{};
+                       });
+  }
+
+  void UpdateScene(Scene& scene) {
+    detail::SceneUpdateScope scope;
+    try {
+      scene.UpdateLock(*this, Share::NetCmd::OperationSync);
+      scene.currFps.fetch_add(1);
+    } catch (const std::exception& e) {
+      Log_::LogError(std::string("场景更新异常:") + e.what());
+    }
+  }
+
+  void CreateReceiveThreads() {
+    const std::int32_t count = std::max(1, MaxThread);
+    for (std::int32_t i = 0; i < count; ++i) {
+      auto group = std::make_shared<Share::ThreadGroup>();
+      group->Id = i + 1;
+      group->ThreadId = detail::NextManagedThreadId();
+      ThreadGroups.push_back(group);
+      ThreadGroupDict.Add(group->ThreadId.load(), group);
+      const std::string name = "ProcessReceive" + std::to_string(i);
+      group->Thread =
+          std::make_shared<Rt::NamedThread>(name, [this, group] { ProcessReceive(group); });
+      std::lock_guard lock(threadsMutex_);
+      threads_[name] = group->Thread;
+    }
+  }
+
+  void ChainEvents() {
+    hookTokens_.push_back(
+        Remover(OnStartingHandle, OnStartingHandle.Add([this] { OnStarting(); })));
+    hookTokens_.push_back(Remover(OnStartupCompletedHandle,
+                                  OnStartupCompletedHandle.Add([this] { OnStartupCompleted(); })));
+    hookTokens_.push_back(Remover(
+        OnHasConnectHandle, OnHasConnectHandle.Add([this](PlayerPtr p) { OnHasConnect(p); })));
+    hookTokens_.push_back(
+        Remover(OnRemoveClientHandle,
+                OnRemoveClientHandle.Add([this](PlayerPtr p) { OnRemoveClient(p); })));
+    hookTokens_.push_back(
+        Remover(OnOperationSyncHandle,
+                OnOperationSyncHandle.Add([this](PlayerPtr p, const Share::OperationList& l) {
+                  OnOperationSync(p, l);
+                })));
+    hookTokens_.push_back(Remover(
+        OnRevdBufferHandle, OnRevdBufferHandle.Add([this](PlayerPtr p, const Share::RPCModel& m) {
+          OnReceiveBuffer(p, m);
+        })));
+    hookTokens_.push_back(
+        Remover(OnReceiveFileHandle,
+                OnReceiveFileHandle.Add([this](PlayerPtr p, const Share::FileData& f, bool& r) {
+                  r = OnReceiveFile(p, f);
+                })));
+    hookTokens_.push_back(
+        Remover(OnRevdRTProgressHandle,
+                OnRevdRTProgressHandle.Add(
+                    [this](PlayerPtr p, const Share::RTProgress& r) { OnRevdRTProgress(p, r); })));
+    hookTokens_.push_back(
+        Remover(OnSendRTProgressHandle,
+                OnSendRTProgressHandle.Add(
+                    [this](PlayerPtr p, const Share::RTProgress& r) { OnSendRTProgress(p, r); })));
+    if (!OnAddRpcHandle) OnAddRpcHandle = AddRpcInternal();
+    if (!OnRemoveRpc) OnRemoveRpc = RemoveRpcInternal();
+    if (!OnRPCExecute) OnRPCExecute = OnRpcExecuteInternal();
+    if (!OnSerializeRPC) OnSerializeRPC = detail::DefaultSerializeRpc;
+    if (!OnDeserializeRPC) OnDeserializeRPC = detail::DefaultDeserializeRpc;
+    if (!OnSerializeOPT) OnSerializeOPT = detail::DefaultSerializeOpt;
+    if (!OnDeserializeOPT) OnDeserializeOPT = detail::DefaultDeserializeOpt;
+  }
+  template <typename E>
+  static std::function<void()> Remover(E& event, typename E::Token token) {
+    return [&event, token] { event.Remove(token); };
+  }
+
+  // Undoes whatever Start did; Close's body. Idempotent.
+  void Shutdown(bool closing) {
+    std::vector<std::shared_ptr<Rt::NamedThread>> toJoin;
+    {
+      std::lock_guard life(lifeLock_);
+      if (!started_) return;
+      started_ = false;
+      ++closing_;
+      IsRunServer = false;
+      if (auto guard = loopGuard_) {
+        guard->Detach();
+        loopGuard_.reset();
+      }
+      for (std::int32_t& id : taskIDs) {
+        if (id != 0) System::ThreadManager::Event().RemoveEvent(id);
+        id = 0;
+      }
+      std::lock_guard lock(threadsMutex_);
+      for (auto& [name, thread] : threads_) toJoin.push_back(thread);
+      threads_.clear();
+    }
+    // Joined outside the life lock: a server thread may be calling Close.
+    // Joining the scene tick also waits for the scene updates it runs; a
+    // Close from inside one leaves the tick thread to the next Start.
+    const bool inUpdate = detail::SceneUpdateScope::Active();
+    for (auto& thread : toJoin) {
+      const bool self = thread->Id() == std::this_thread::get_id();
+      if (self || (inUpdate && thread->Name() == "SceneTickHandle")) {
+        std::lock_guard lock(threadsMutex_);
+        retired_.push_back(std::move(thread));
+        continue;
+      }
+      thread->Join();
+    }
+    std::lock_guard life(lifeLock_);
+    for (const PlayerPtr& player : AllClients.Values())
+      if (player) player->Dispose();
+    AllClients.Clear();
+    Players.Clear();
+    UIDClients.Clear();
+    if (Server) {
+      Server->Close();
+      Server.reset();
+    }
+    if (ownsInstance_) {
+      ServerBase* self = this;
+      instance_.compare_exchange_strong(self, nullptr);
+      ownsInstance_ = false;
+    }
+    // A failed Start takes its registration of the server back out.
+    if (!closing && !selfRegistered_.IsNull()) RemoveRpc(selfRegistered_);
+    selfRegistered_ = Rt::Object();
+    for (auto& remove : hookTokens_) remove();
+    hookTokens_.clear();
+    ThreadGroups.clear();
+    ThreadGroupDict.Clear();
+    if (!closing && defaultScene_) Scenes.TryRemove(defaultScene_->Name);
+    defaultScene_.reset();
+    if (logBound_) {
+      if (closing) Log_::Log("服务器已关闭！");
+      Log_::RemoveLogAll(logDelegate_);
+      logBound_ = false;
+    }
+    --closing_;
+  }
+
+  void JoinRetired() {
+    std::vector<std::shared_ptr<Rt::NamedThread>> retired;
+    {
+      std::lock_guard lock(threadsMutex_);
+      retired.swap(retired_);
+    }
+    for (auto& thread : retired)
+      if (thread->Id() != std::this_thread::get_id()) thread->Join();
+  }
+
+  void EmitLog(const std::string& message) { Log.Invoke(message); }
+
+  std::int32_t frame_ = 1;
+  bool md5crc_ = false;
+  std::recursive_mutex lifeLock_;
+  bool started_ = false;
+  int closing_ = 0;
+  bool logBound_ = false;
+  bool ownsInstance_ = false;
+  ScenePtr defaultScene_;
+  Rt::Object selfRegistered_;
+  std::vector<std::function<void()>> hookTokens_;
+  std::shared_ptr<detail::LoopGuard> loopGuard_;
+  mutable std::mutex threadsMutex_;
+  std::map<std::string, std::shared_ptr<Rt::NamedThread>> threads_;
+  std::vector<std::shared_ptr<Rt::NamedThread>> retired_;
+  const Log_::LogAction logDelegate_{this, &ServerBase::EmitLog};
+};
+
+}  // namespace Net::Server

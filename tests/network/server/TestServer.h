@@ -1,0 +1,67 @@
+// Test helper: a server over NetPlayer and a scene type that binds its UDP
+// socket on 127.0.0.1 in CreateServerSocket, as a datagram transport does.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "containers/QueueSafe.h"
+#include "network/share/RPCModel.h"
+#include "support/WaitUntil.h"
+
+#include "network/server/DefaultScene.h"
+#include "network/server/NetPlayer.h"
+#include "network/server/NetScene.h"
+#include "network/server/ServerBase.h"
+#include "platform/os/IpEndPoint.h"
+#include "platform/os/UdpSocket.h"
+
+namespace Net::Test {
+
+template <typename Scene = Net::Server::DefaultScene>
+class TestServerOf : public Net::Server::ServerBase<Net::Server::NetPlayer, Scene> {
+ public:
+  using Base = Net::Server::ServerBase<Net::Server::NetPlayer, Scene>;
+  using Base::Server;
+
+  void CreateServerSocket(std::uint16_t port) override {
+    auto socket = std::make_unique<Net::Os::UdpSocket>();
+    socket->Bind(Net::Os::IpEndPoint::Loopback(port));
+    Server = std::move(socket);
+  }
+  // A connected, logged-in player as the sessions would make it.
+  std::shared_ptr<Net::Server::NetPlayer> AddLoggedIn(std::int32_t userId) {
+    auto player = std::make_shared<Net::Server::NetPlayer>();
+    player->UserID = userId;
+    player->PlayerID = std::to_string(userId);
+    player->Name = player->PlayerID;
+    player->RemotePoint = Net::Os::IpEndPoint::Loopback(static_cast<std::uint16_t>(userId));
+    player->Login = true;
+    this->AllClients.TryAdd(player->RemotePoint, player);
+    this->UIDClients.TryAdd(userId, player);
+    this->Players.TryAdd(player->PlayerID, player);
+    return player;
+  }
+};
+
+using TestServer = TestServerOf<>;
+
+// Everything a send queue holds, taken out in order.
+inline std::vector<Net::Share::RPCModel> Drain(
+    Net::System::QueueSafe<Net::Share::RPCModel>& queue) {
+  std::vector<Net::Share::RPCModel> models;
+  Net::Share::RPCModel model;
+  while (queue.TryDequeue(model)) models.push_back(model);
+  return models;
+}
+
+// Waits in 1 ms steps, up to WaitUntil's deadline.
+inline bool WaitFor(const std::function<bool()>& done) {
+  return WaitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+}
+
+}  // namespace Net::Test
