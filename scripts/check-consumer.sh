@@ -41,3 +41,9 @@ rm -rf "$work/prefix" "$work/package"
 cmake --install "$here/build/release" --prefix "$work/prefix" >/dev/null
 consumer_build "$work/package" -DCMAKE_PREFIX_PATH="$work/prefix"
 check_runs "$work/package" "installed package"
+
+echo "-- the example game from the installed package"
+cmake -G Ninja -S "$here/examples/game" -B "$work/example" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/example" -j "$jobs"
+"$work/example/example_game"

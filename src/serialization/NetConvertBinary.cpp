@@ -94,6 +94,16 @@ bool IsDefaultBase(const Rt::Object& v, Rt::TypeCode code) {
   });
 }
 
+// Whether a member may be left out of its owner's body: the reader starts
+// from a default-constructed owner, so a value equal to that member's value
+// there reads back as it is. When that value is the kind's zero (isZero)
+// this is exactly the zero test; otherwise only an equal value is left out.
+template <typename IsZero>
+bool LeftOut(const NetConvertBinary::Member& m, const Rt::Object& v, IsZero isZero) {
+  if (m.ownerDefault.IsNull() || isZero(m.ownerDefault)) return isZero(v);
+  return v.Equals(m.ownerDefault);
+}
+
 // A registered type: the caller holds the lock.
 bool IsRegisteredLocked(const Rt::Type* type) {
   return RawTables().serializeType1s.ContainsKey(type);
@@ -296,6 +306,18 @@ bool MemberTypePasses(const Rt::Type* m) {
   return true;
 }
 
+// A default-constructed value of type, whose members reading starts from;
+// null when there is none (no factory, or constructing fails: the zero rule
+// then applies and the read reports the failure).
+Rt::Object DefaultSample(const Rt::Type* type) {
+  if (!type->HasFactory()) return {};
+  try {
+    return type->CreateInstance();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 Members BuildMembers(const Rt::Type* type, const std::vector<std::string>* only,
                      const std::vector<std::string>* ignored, const std::string& nonSerialized) {
   if (type->IsArray() || type->IsGenericType()) return {WholeType(type)};
@@ -324,6 +346,7 @@ Members BuildMembers(const Rt::Type* type, const std::vector<std::string>* only,
     return out;
   }
   const bool hasOnly = only && !only->empty();
+  const Rt::Object sample = DefaultSample(type);
   for (int pass = 0; pass < 2; ++pass) {
     for (const Rt::Member& member : type->Members()) {
       if (member.IsField() != (pass == 0)) continue;  // fields, then properties
@@ -335,6 +358,7 @@ Members BuildMembers(const Rt::Type* type, const std::vector<std::string>* only,
       if (!MemberTypePasses(member.MemberType())) continue;
       auto m = NetConvertBinary::GetFPMember(type, member.MemberType(), member.Name(), true);
       const Rt::Member* accessor = &member;
+      if (!sample.IsNull()) m->ownerDefault = accessor->GetValue(sample);
       m->getValue = [accessor](const Rt::Object& target) { return accessor->GetValue(target); };
       m->setValue = [accessor](Rt::Object& target, const Rt::Object& value) {
         accessor->SetValue(target, value);
@@ -528,18 +552,23 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
     if (v.IsNull()) continue;
     const bool isMember = dynamic_cast<const FPMember*>(&m) != nullptr;
     if (m.IsEnum) {
-      if (static_cast<std::uint32_t>(m.Type->EnumToInt64(v)) == 0) continue;
+      if (LeftOut(m, v, [&m](const Rt::Object& e) {
+            return static_cast<std::uint32_t>(m.Type->EnumToInt64(e)) == 0;
+          }))
+        continue;
       segment.WriteValue(v);
     } else if (m.IsPrimitive) {
       if (isMember) {
-        if (m.TypeCode == Rt::TypeCode::String ? v.As<std::string>().empty()
-                                               : IsDefaultBase(v, m.TypeCode))
+        if (LeftOut(m, v, [&m](const Rt::Object& e) {
+              return m.TypeCode == Rt::TypeCode::String ? e.As<std::string>().empty()
+                                                        : IsDefaultBase(e, m.TypeCode);
+            }))
           continue;
       }
       segment.WriteValue(v);
     } else if ((m.IsArray || m.IsGenericType) && m.ItemType1 == nullptr) {
       const bool indexable = !m.Intricate;
-      if (CountOf(v) == 0) continue;
+      if (LeftOut(m, v, [](const Rt::Object& e) { return CountOf(e) == 0; })) continue;
       if (m.IsPrimitive1) {
         if (m.IsArray)
           segment.WriteArray(v);
@@ -554,7 +583,8 @@ void NetConvertBinary::WriteObject(System::Segment& segment, const Rt::Type* typ
       const auto* ops = v.Type()->Collection();
       if (!ops || !ops->ForEachPair) throw Rt::NotSupportedException(v.Type()->FullName());
       const int count = ops->Count(v.Address());
-      if (count == 0) continue;
+      if (LeftOut(m, v, [ops](const Rt::Object& e) { return ops->Count(e.Address()) == 0; }))
+        continue;
       if (!m.IsPrimitive1) throw Rt::Exception("字典Key必须是基础类型！");
       segment.Write(static_cast<std::int32_t>(count));
       const Rt::Type* valueType = m.ItemType1;

@@ -55,6 +55,9 @@ class NetConvertBinary : public NetConvertBase {
     bool IsPrimitive2 = false;
     std::vector<const Rt::Type*> ItemTypes;
     Rt::Object defaultV;
+    // The member's value in a default-constructed owner, where reading
+    // starts; null when the owner has no factory.
+    Rt::Object ownerDefault;
     bool Intricate = false;
     std::function<Rt::Object(const Rt::Object&)> getValue;
     std::function<void(Rt::Object&, const Rt::Object&)> setValue;

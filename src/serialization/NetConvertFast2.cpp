@@ -39,6 +39,23 @@ Table& TheTable() {
   return *table;
 }
 
+// Appended to the failure of a type without a binding: what a user does.
+constexpr std::string_view kHowToRegister =
+    " (generate its binding with bindgen and hand the generated provider to "
+    "NetConvertFast2::AddProvider before the registry's first use, or call "
+    "NetConvertFast2::Init() again after adding it; see docs/BINDINGS.md)";
+
+// Whether two providers list the same pairs (types and binding names) in
+// the same order: the same provider twice.
+bool SameTypes(const IBindingType& a, const IBindingType& b) {
+  const BindTypeList& x = a.BindTypes();
+  const BindTypeList& y = b.BindTypes();
+  if (x.empty() || x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (x[i].first != y[i].first || x[i].second.FullName() != y[i].second.FullName()) return false;
+  return true;
+}
+
 // Providers given to AddProvider, in the order they came.
 struct Providers {
   std::mutex lock;
@@ -188,10 +205,14 @@ void AddSerialize3Locked(Table& t, TypePtr type) {
 
 // The framework's provider first, then the added ones, each order's
 // providers in the order they were added.
-std::vector<std::shared_ptr<const IBindingType>> SortedProviders() {
+const std::shared_ptr<const IBindingType>& FrameworkProvider() {
   static const auto* const framework =
       new std::shared_ptr<const IBindingType>(std::make_shared<const Binding::BindingType>());
-  std::vector<std::shared_ptr<const IBindingType>> providers{*framework};
+  return *framework;
+}
+
+std::vector<std::shared_ptr<const IBindingType>> SortedProviders() {
+  std::vector<std::shared_ptr<const IBindingType>> providers{FrameworkProvider()};
   {
     auto& p = TheProviders();
     std::lock_guard guard(p.lock);
@@ -245,21 +266,53 @@ decltype(auto) Exclusive(F&& f) {
 
 // ---- initialisation ------------------------------------------------------------
 
+namespace {
+
+// The first initialisation's outcome; a failure stays until a rebuild by
+// Init succeeds (after the caller mended its providers).
+struct FirstInit {
+  std::once_flag once;
+  std::mutex lock;
+  std::exception_ptr failure;
+};
+
+FirstInit& First() {
+  static FirstInit* const first = new FirstInit();
+  return *first;
+}
+
+std::exception_ptr KeptFailure() {
+  std::lock_guard guard(First().lock);
+  return First().failure;
+}
+
+void KeepFailure(std::exception_ptr failure) {
+  std::lock_guard guard(First().lock);
+  First().failure = std::move(failure);
+}
+
+}  // namespace
+
 void NetConvertFast2::EnsureInitialized() {
-  static std::once_flag once;
-  static std::exception_ptr failure;
-  std::call_once(once, [] {
+  std::call_once(First().once, [] {
     try {
       Exclusive([](Table& t) { InitLocked(t); });
     } catch (...) {
-      failure = std::current_exception();
+      KeepFailure(std::current_exception());
     }
   });
-  if (failure) std::rethrow_exception(failure);
+  if (const std::exception_ptr failure = KeptFailure()) std::rethrow_exception(failure);
 }
 
 bool NetConvertFast2::Init() {
-  EnsureInitialized();
+  try {
+    EnsureInitialized();
+  } catch (...) {
+    // The first initialisation failed: a rebuild that succeeds ends that.
+    Exclusive([](Table& t) { InitLocked(t); });
+    KeepFailure(nullptr);
+    return true;
+  }
   Exclusive([](Table& t) { InitLocked(t); });
   return true;
 }
@@ -342,8 +395,20 @@ void NetConvertFast2::AddSerializeType3s(const std::vector<const Rt::Type*>& typ
 
 void NetConvertFast2::AddProvider(std::shared_ptr<const IBindingType> provider) {
   if (!provider) throw Rt::ArgumentNullException("provider");
+  // The same provider twice would list every type again and fail the next
+  // rebuild (and a first initialisation for good): refuse it here.
+  if (SameTypes(*provider, *FrameworkProvider()))
+    throw Rt::InvalidOperationException(
+        "NetConvertFast2::AddProvider: this provider lists exactly the framework's own pairs; "
+        "the registry applies the framework's provider (serialization/BindingType.h) itself. "
+        "Hand it the provider bindgen generated for the game's types");
   auto& p = TheProviders();
   std::lock_guard guard(p.lock);
+  for (const auto& added : p.list)
+    if (added == provider || SameTypes(*added, *provider))
+      throw Rt::InvalidOperationException(
+          "NetConvertFast2::AddProvider: this provider was added already (the same pairs in the "
+          "same order); add each provider once");
   p.list.push_back(std::move(provider));
 }
 
@@ -430,7 +495,8 @@ std::shared_ptr<const TypeBind> NetConvertFast2::EntryForWrite(const Rt::Type* t
   auto entry = FindEntry(type);
   if (!entry)
     throw Rt::Exception(Rt::FormatNoThrow("请注册或绑定:{0}类型后才能序列化!",
-                                          type ? type->FullName() : std::string()));
+                                          type ? type->FullName() : std::string()) +
+                        std::string(kHowToRegister));
   return entry;
 }
 

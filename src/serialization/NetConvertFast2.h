@@ -15,7 +15,8 @@
 //
 // The registry initialises itself on first use of any member other than
 // AddProvider and RemoveProvider. A failure of that first initialisation is
-// kept: it reaches the first user and is raised again by every later use.
+// kept: it reaches the first user and is raised again by every later use,
+// until a rebuild by Init succeeds (the providers mended).
 // Init may be called again to rebuild from scratch (registrations made in
 // the meantime are lost); a failure of such a rebuild reaches its caller.
 //
@@ -125,6 +126,10 @@ class NetConvertFast2 : public NetConvertBase {
   // A further provider (a game's generated table), applied from the next
   // initialisation on: call before first use, or call Init afterwards. The
   // framework's own provider is always there and always first in its order.
+  // InvalidOperationException for a provider added already, or one listing
+  // the same pairs in the same order as one added already or as the
+  // framework's own (the same provider twice, which would break the
+  // rebuild).
   static void AddProvider(std::shared_ptr<const IBindingType> provider);
   // Takes a provider added before out again; false when it was not there.
   static bool RemoveProvider(const std::shared_ptr<const IBindingType>& provider);

@@ -1,15 +1,18 @@
 // bindgen: writes the binding sources of described types into a folder.
 //
 //   bindgen --out <folder> [--no-fields] [--no-properties] [--ignore <member>]...
-//           [--namespace <ns>]... [--no-provider] [<type full name>]...
+//           [--namespace <ns>]... [--no-provider] [--provider-name <Ns::Class>]
+//           [<type full name>]...
 //
 // Each named type (and, with --namespace, every described structure or class
 // of that namespace or below it, in order of full name) gets its file
 // N`Bind.h` with N`Bind`, N`ArrayBind` and N`GenericBind`, plus one map
 // binding file per map member; then the provider BindingType.h lists them
-// all, in the order given, unless --no-provider. The switches apply to
+// all, in the order given, as class Binding::GeneratedBindingType (or the
+// --provider-name), unless --no-provider. The switches apply to
 // every type. Exit status: 0 done, 1 a file could not be written, 2 bad
-// arguments or an unknown type.
+// arguments, an unknown type or a member that cannot be bound (each listed
+// on standard error, nothing written).
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -31,13 +34,15 @@ using Net::Serialize::Fast2BuildMethod;
 
 constexpr const char* kUsage =
     "usage: bindgen --out <folder> [--no-fields] [--no-properties] [--ignore <member>]...\n"
-    "               [--namespace <ns>]... [--no-provider] [<type full name>]...\n";
+    "               [--namespace <ns>]... [--no-provider] [--provider-name <Ns::Class>]\n"
+    "               [<type full name>]...\n";
 
 struct Options {
   std::string out;
   bool fields = true;
   bool properties = true;
   bool provider = true;
+  std::string providerName{Fast2BuildMethod::DefaultProviderName};
   std::vector<std::string> ignores;
   std::vector<std::string> namespaces;
   std::vector<std::string> names;
@@ -86,6 +91,12 @@ int main(int argc, char** argv) {
       options.properties = false;
     } else if (arg == "--no-provider") {
       options.provider = false;
+    } else if (arg == "--provider-name") {
+      if (!value(options.providerName)) return Fail("--provider-name needs Namespace::Class", 2);
+      if (!Fast2BuildMethod::IsProviderName(options.providerName))
+        return Fail("--provider-name: not Namespace::Class of C++ identifiers (nor BindingType): " +
+                        options.providerName,
+                    2);
     } else if (arg == "--ignore") {
       if (!value(text)) return Fail("--ignore needs a member name", 2);
       options.ignores.push_back(text);
@@ -122,6 +133,16 @@ int main(int argc, char** argv) {
   }
   if (types.empty()) return Fail(std::string("no types to generate\n") + kUsage, 2);
 
+  // Everything is checked before anything is written: a game's build stops
+  // here, with the member and the reason, not in the generated sources.
+  const std::vector<std::string> problems = Fast2BuildMethod::Check(
+      types, options.fields, options.properties, options.ignores, options.out);
+  if (!problems.empty()) {
+    for (const auto& problem : problems) std::fprintf(stderr, "bindgen: %s\n", problem.c_str());
+    return Fail(
+        "nothing written: " + std::to_string(problems.size()) + " member(s) cannot be bound", 2);
+  }
+
   try {
     std::filesystem::create_directories(options.out);
     Net::Serialize::Fast2TypeSet set;
@@ -132,7 +153,8 @@ int main(int argc, char** argv) {
       Fast2BuildMethod::BuildArray(type, options.out);
       Fast2BuildMethod::BuildGeneric(type, options.out);
     }
-    if (options.provider) Fast2BuildMethod::BuildBindingType(set, options.out);
+    if (options.provider)
+      Fast2BuildMethod::BuildBindingType(set, options.out, options.providerName);
   } catch (const std::exception& e) {
     return Fail(Net::Rt::Describe(e), 1);
   }

@@ -1,6 +1,7 @@
 #include "core/log/NDebug.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -88,12 +89,19 @@ void Line(const std::atomic<std::int32_t>& limit, const HandlerList<NDebug::LogA
           std::string_view tagFormat, LogType type, std::string_view message) {
   if (limit.load(std::memory_order_relaxed) <= 0) return;
   auto bound = handlers.Load();
-  if (bound && !bound->empty()) {
+  auto listeners = State().output.Load();
+  const bool heard = (bound && !bound->empty()) || (listeners && !listeners->empty());
+  if ((bound && !bound->empty()) || (!heard && type != LogType::Log)) {
     std::string line =
         Rt::FormatNoThrow(tagFormat, Rt::Clock::Current()->Now().ToString(kTimeFormat), message);
-    for (const auto& handler : *bound) handler(line);
+    if (heard) {
+      for (const auto& handler : *bound) handler(line);
+    } else {
+      // Nobody listens yet: warnings and errors are not lost silently.
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), stderr);
+    }
   }
-  auto listeners = State().output.Load();
   if (listeners && !listeners->empty()) {
     std::string text(message);
     Rt::DateTime now = Rt::Clock::Current()->Now();

@@ -1,7 +1,10 @@
 // The framework's logging facade. Log, LogWarning and LogError format a line
 // with the local time and hand it to the handlers bound for that level, then
 // give the time, level and bare text to the output listeners (among them the
-// one bound IDebug sink). A level whose limit is 0 or less is silent.
+// one bound IDebug sink). A level whose limit is 0 or less is silent. While
+// neither a handler of its level nor an output listener is bound, a warning
+// or error line goes to standard error instead, so that nothing fails
+// unseen before the game binds its own handlers.
 //
 // Everything runs on the calling thread, from any thread. Each handler list
 // is replaced whole on every change (compare and swap), so a line in

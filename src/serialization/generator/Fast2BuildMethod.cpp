@@ -1,7 +1,9 @@
 #include "serialization/generator/Fast2BuildMethod.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -80,6 +82,160 @@ std::string IncludeOf(const Rt::Type* type) {
   const Rt::Object* header = mark ? mark->Value(0) : nullptr;
   return header && header->Is<std::string>() ? header->As<std::string>() : std::string();
 }
+
+std::string FilePath(std::string_view savePath, std::string_view name) {
+  return std::string(savePath) + "//" + std::string(name) +
+         std::string(Fast2BuildMethod::FileExtension);
+}
+
+// ---- what the generator can bind -----------------------------------------------
+
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+// A header as an #include names it: a plain relative path of letters,
+// digits, "_", "-", "." and "/", with no ".." part and no empty part.
+bool IsPlainHeader(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+           c == '/';
+  });
+  if (!plain) return false;
+  for (const std::string& part : Split(path, "/"))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+// Why the type's own "Include" mark is unusable; empty when it is fine.
+std::string IncludeProblem(const Rt::Type* type) {
+  const Rt::Mark* mark = type->FindMark(Fast2BuildMethod::IncludeMark);
+  if (mark == nullptr)
+    return "has no \"Include\" mark naming its header (b.TypeMark(\"Include\", "
+           "{Net::Rt::Object(\"game/Type.h\")}))";
+  const Rt::Object* header = mark->Value(0);
+  if (header == nullptr || !header->Is<std::string>())
+    return "its \"Include\" mark holds no header name";
+  if (!IsPlainHeader(header->As<std::string>()))
+    return "its \"Include\" mark is not a plain relative header path (letters, digits, _ - . "
+           "and /, no \"..\")";
+  return {};
+}
+
+class Checker {
+ public:
+  Checker(const std::vector<const Rt::Type*>& requested, std::string_view savePath)
+      : requested_(requested), savePath_(savePath) {}
+
+  // Every problem of the type, one line each: "Type: reason" or
+  // "Type.member: reason".
+  void CheckType(const Rt::Type* type, bool serField, bool serProperty,
+                 const std::vector<std::string>& ignores, std::vector<std::string>& problems) {
+    const std::string& name = type->FullName();
+    if (!IsIdentifier(Names::Identifier(type)))
+      problems.push_back(name + ": the name does not make a C++ identifier (letters, digits, _)");
+    if (!IsFrameworkBound(type))
+      if (std::string why = IncludeProblem(type); !why.empty())
+        problems.push_back(name + ": " + why);
+    for (const Fast2BuildMethod::Member& m :
+         Fast2BuildMethod::GetMembers(type, serField, serProperty, ignores)) {
+      const std::string where = name + "." + m.Name;
+      if (!IsIdentifier(m.Name)) {
+        problems.push_back(where + ": the member name is not a C++ identifier");
+        continue;
+      }
+      if (std::string why = Member(m.Type); !why.empty()) problems.push_back(where + ": " + why);
+    }
+  }
+
+ private:
+  // Why a member of type t cannot be bound; empty when it can.
+  std::string Member(const Rt::Type* t) const {
+    switch (t->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Enum:
+        return Enum(t);
+      case Rt::TypeKind::Array:
+      case Rt::TypeKind::List:
+        return Element(t->IsArray() ? t->ElementType() : t->GenericArguments()[0]);
+      case Rt::TypeKind::Map:
+        return Map(t);
+      case Rt::TypeKind::Set:
+      case Rt::TypeKind::Collection:
+        return t->FullName() + " is a set or collection, which has no binding (use a List)";
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(t);
+      default:
+        return t->FullName() + " has no binding";
+    }
+  }
+
+  std::string Enum(const Rt::Type* t) const {
+    if (std::string why = IncludeProblem(t); !why.empty())
+      return "enumeration " + t->FullName() + " " + why;
+    return {};
+  }
+
+  std::string Element(const Rt::Type* e) const {
+    switch (e->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(e);
+      case Rt::TypeKind::Enum:
+        return "an array or list of an enumeration has no binding (hold the numbers, or wrap "
+               "the value in a structure)";
+      default:
+        return "an array or list of " + e->FullName() +
+               " has no binding (arrays and lists hold base kinds or records)";
+    }
+  }
+
+  std::string Map(const Rt::Type* t) const {
+    if (t->GenericTypeDefinition() == nullptr ||
+        t->GenericTypeDefinition()->FullName() != kMyDictionary)
+      return t->FullName() + " has no binding (maps are Net::System::MyDictionary)";
+    const Rt::Type* key = t->GenericArguments()[0];
+    const Rt::Type* value = t->GenericArguments()[1];
+    if (key->Kind() != Rt::TypeKind::Base)
+      return "a map key must be a base kind, not " + key->FullName();
+    switch (value->Kind()) {
+      case Rt::TypeKind::Base:
+        return {};
+      case Rt::TypeKind::Struct:
+      case Rt::TypeKind::Class:
+        return Record(value);
+      case Rt::TypeKind::Array:
+      case Rt::TypeKind::List:
+        return Element(value->IsArray() ? value->ElementType() : value->GenericArguments()[0]);
+      default:
+        return "a map value of " + value->FullName() + " has no binding";
+    }
+  }
+
+  std::string Record(const Rt::Type* r) const {
+    if (r->FullName() == "System.Object") return "System.Object (any value) has no binding";
+    if (r->FullName() == "System.TimeSpan") return "System.TimeSpan has no binding";
+    if (IsFrameworkBound(r)) return {};
+    if (std::find(requested_.begin(), requested_.end(), r) != requested_.end()) return {};
+    // Generated by an earlier run into the same folder.
+    if (!savePath_.empty() &&
+        std::filesystem::exists(FilePath(savePath_, Names::Identifier(r) + "Bind")))
+      return {};
+    return r->FullName() +
+           " has no binding: name it in the same run so that its binding is generated";
+  }
+
+  const std::vector<const Rt::Type*>& requested_;
+  std::string_view savePath_;
+};
 
 // Headers in order of first need, each once.
 class Includes {
@@ -174,8 +330,9 @@ enum Piece : std::size_t {
 
 // How one member is written and read.
 struct MemberSource {
-  std::string value;  // reads the member of `value`
-  std::string store;  // stores `item` into it
+  std::string value;     // reads the member of `value`
+  std::string fallback;  // reads the member of `defaults`
+  std::string store;     // stores `item` into it
   Piece write = kWriteStream;
   Piece read = kReadStream;
   std::string condition;
@@ -186,28 +343,27 @@ struct MemberSource {
 
 MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
   MemberSource s;
-  const std::string value = "value." + m.Name + (m.IsProperty ? "()" : "");
+  const std::string access = m.Name + (m.IsProperty ? "()" : "");
+  const std::string value = "value." + access;
+  // What a default-constructed value holds there: the reader starts from it,
+  // so a member equal to it may be left out and any other must be written.
+  const std::string fallback = "defaults." + access;
   s.value = value;
+  s.fallback = fallback;
   s.store = m.IsProperty ? "value." + m.Name + "(std::move(item));"
                          : "Net::Serialize::Fast2Access::Assign(" + value + ", std::move(item));";
   const std::string notNull = "!Net::Serialize::Fast2Access::IsNull(" + value + ")";
   const std::string code(Rt::TypeCodeName(m.TypeCode));
-  if (m.TypeCode == Rt::TypeCode::Boolean) {
-    s.condition = value;
-    s.readType = "Read" + code;
-  } else if (m.TypeCode == Rt::TypeCode::DateTime) {
-    s.condition = value + ".Ticks != 0";
-    s.readType = "Read" + code;
-  } else if (m.TypeCode == Rt::TypeCode::String) {
-    s.condition = "!" + value + ".empty()";
+  if (m.TypeCode == Rt::TypeCode::DateTime) {
+    s.condition = value + ".Ticks != " + fallback + ".Ticks";
     s.readType = "Read" + code;
   } else if (m.IsPrimitive && m.IsEnum) {
-    const std::string name = Names::SourceName(m.Type);
-    s.condition = value + " != " + name + "()";
-    s.readType = "ReadEnum<" + name + ">";
+    s.condition = value + " != " + fallback;
+    s.readType = "ReadEnum<" + Names::SourceName(m.Type) + ">";
   } else if (m.IsPrimitive) {
-    s.condition =
-        value + (m.TypeCode == Rt::TypeCode::Decimal ? " != Net::Rt::Decimal()" : " != 0");
+    // Booleans, numbers, decimals and strings: for a zero default this is
+    // exactly "true", "not 0" and "not empty".
+    s.condition = value + " != " + fallback;
     s.readType = "Read" + code;
   } else if (m.IsArray || (m.IsGenericType && m.ItemType1 == nullptr)) {
     s.condition = notNull;
@@ -232,11 +388,6 @@ MemberSource SourceOf(const Fast2BuildMethod::Member& m) {
     s.bindType = Names::Identifier(m.Type) + "Bind";
   }
   return s;
-}
-
-std::string FilePath(std::string_view savePath, std::string_view name) {
-  return std::string(savePath) + "//" + std::string(name) +
-         std::string(Fast2BuildMethod::FileExtension);
 }
 
 void WriteText(const std::string& path, const std::string& text, bool append) {
@@ -266,17 +417,26 @@ std::string ProviderLines(const Rt::Type* type, Includes& includes) {
   includes.Add(BindHeader(type));
   const std::string source = Names::SourceName(type);
   const std::string n = Names::Identifier(type);
-  line(source, n + "Bind", "Binding." + n + "Bind");
-  line("std::vector<" + source + ">", n + "ArrayBind", "Binding." + n + "ArrayBind");
-  line("Net::Rt::List<" + source + ">", n + "GenericBind", "Binding." + n + "GenericBind");
+  // Qualified: the provider's namespace may be the game's own.
+  line(source, "Binding::" + n + "Bind", "Binding." + n + "Bind");
+  line("std::vector<" + source + ">", "Binding::" + n + "ArrayBind", "Binding." + n + "ArrayBind");
+  line("Net::Rt::List<" + source + ">", "Binding::" + n + "GenericBind",
+       "Binding." + n + "GenericBind");
   return lines;
 }
 
 // A provider whose constructor runs `body` (statements adding to `list`).
+// The provider is the class `name` ("Ns::Class", at least one namespace).
 std::string ProviderSource(const std::string& head, const std::string& body,
-                           std::int32_t sortingOrder) {
-  return Filled(detail::kFast2ProviderHead, {{"{INCLUDES}", head}}) + body +
-         Filled(detail::kFast2ProviderTail, {{"{SORTINGORDER}", std::to_string(sortingOrder)}});
+                           std::int32_t sortingOrder, std::string_view name) {
+  const std::size_t cut = name.rfind("::");
+  const std::string ns(name.substr(0, cut));
+  const std::string cls(name.substr(cut + 2));
+  return Filled(detail::kFast2ProviderHead,
+                {{"{INCLUDES}", head}, {"{NAMESPACE}", ns}, {"{CLASS}", cls}}) +
+         body +
+         Filled(detail::kFast2ProviderTail,
+                {{"{SORTINGORDER}", std::to_string(sortingOrder)}, {"{NAMESPACE}", ns}});
 }
 
 // DynamicBuild's units: each type's unit adds its pairs through a function
@@ -309,9 +469,20 @@ DynamicState& Dynamic() {
   return *state;
 }
 
-void LogCompileErrors(const std::vector<std::string>& errors) {
+// Logs a failed build's errors and keeps its folder (sources, compiler
+// logs) for reading; a successful build's folder goes.
+void KeepForReading(Fast2Compiler& compiler, const std::vector<std::string>& errors) {
+  compiler.Keep();
   Event::NDebug::LogError("编译错误：");
   for (const auto& error : errors) Event::NDebug::LogError(error);
+  Event::NDebug::LogError("DynamicBuild: the generated sources and compiler logs are kept in " +
+                          compiler.Folder());
+}
+
+// The option presets below C++20 cannot compile the framework's headers.
+bool CompilesTheFramework(std::string_view language) {
+  return language.ends_with("++20") || language.ends_with("++2a") || language.ends_with("++2b") ||
+         language.ends_with("++23");
 }
 
 }  // namespace
@@ -353,6 +524,19 @@ std::vector<Fast2BuildMethod::Member> Fast2BuildMethod::GetMembers(
   return members;
 }
 
+std::vector<std::string> Fast2BuildMethod::Check(const std::vector<const Rt::Type*>& types,
+                                                 bool serField, bool serProperty,
+                                                 const std::vector<std::string>& ignores,
+                                                 std::string_view savePath) {
+  std::vector<std::string> problems;
+  Checker checker(types, savePath);
+  for (const Rt::Type* type : types) {
+    if (type == nullptr) throw Rt::ArgumentNullException("types");
+    checker.CheckType(type, serField, serProperty, ignores, problems);
+  }
+  return problems;
+}
+
 std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool serProperty,
                                        const std::vector<std::string>& ignores,
                                        std::string_view savePath, Fast2TypeSet* types) {
@@ -392,6 +576,7 @@ std::string Fast2BuildMethod::BuildNew(const Rt::Type* type, bool serField, bool
                                   {"{KEYTYPE}", s.map.keyType},
                                   {"{VALUETYPE}", s.map.valueType},
                                   {"{VALUE}", s.value},
+                                  {"{DEFAULT}", s.fallback},
                                   {"{STORE}", s.store}});
   };
 
@@ -467,11 +652,27 @@ std::string Fast2BuildMethod::GetDictionaryBindTypeName(const Rt::Type* mapType)
   return MapNamesOf(mapType).bindName;
 }
 
-void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath) {
+bool Fast2BuildMethod::IsProviderName(std::string_view name) {
+  const std::vector<std::string> parts = Split(name, "::");
+  if (parts.size() < 2) return false;
+  return std::all_of(parts.begin(), parts.end(),
+                     [](const std::string& part) { return IsIdentifier(part); }) &&
+         parts.back() != "BindingType";
+}
+
+void Fast2BuildMethod::BuildBindingType(const Fast2TypeSet& types, std::string_view savePath,
+                                        std::string_view providerName) {
+  if (!IsProviderName(providerName))
+    throw Rt::ArgumentException(
+        "not a provider name of the form Namespace::Class (and not "
+        "BindingType, the framework's): " +
+            std::string(providerName),
+        "providerName");
   Includes includes;
   std::string body;
   for (const Rt::Type* type : ArrayExtend::ToArray(types)) body += ProviderLines(type, includes);
-  WriteText(FilePath(savePath, "BindingType"), ProviderSource(includes.Text(), body, 1), false);
+  WriteText(FilePath(savePath, "BindingType"),
+            ProviderSource(includes.Text(), body, 1, providerName), false);
 }
 
 const std::array<std::string_view, 9>& Fast2BuildMethod::CompilerOptions() {
@@ -490,8 +691,19 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   if (compilerOptionsIndex < 0 ||
       compilerOptionsIndex >= static_cast<int>(CompilerOptions().size()))
     throw Rt::IndexOutOfRangeException("Index was outside the bounds of the array.");
+  const std::string_view language =
+      CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)];
+  if (!CompilesTheFramework(language))
+    throw Rt::NotSupportedException(
+        "compiler option " + std::string(language) +
+        " cannot compile the framework's headers, which need C++20: use 0 (-std=c++2b), "
+        "1 (-std=c++20) or 8 (-std=gnu++20)");
   for (const Rt::Type* type : types)
     if (type == nullptr) throw Rt::ArgumentNullException("types");
+  if (!Fast2Compiler::HostExports("_ZN3Net9Serialize15NetConvertFast24InitEv"))
+    throw Rt::InvalidOperationException(
+        "DynamicBuild: this process does not export its symbols, which the compiled bindings "
+        "bind to; link it with -rdynamic (CMake: ENABLE_EXPORTS ON)");
 
   DynamicState& state = Dynamic();
   std::lock_guard lock(state.lock);
@@ -512,12 +724,13 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   // Applied after every other provider, so the types follow everything the
   // rebuild registers, as explicit registrations after it would.
   declarations = "namespace Binding {\n" + declarations + "}  // namespace Binding\n";
-  compiler.WriteFile("BindingType.cpp", ProviderSource(declarations, calls, INT32_MAX) +
-                                            std::string(detail::kFast2DynamicEntry));
+  compiler.WriteFile("BindingType.cpp",
+                     ProviderSource(declarations, calls, INT32_MAX, "Binding::DynamicBindingType") +
+                         std::string(detail::kFast2DynamicEntry));
   units.push_back("BindingType.cpp");
 
-  if (!compiler.Compile(units, CompilerOptions()[static_cast<std::size_t>(compilerOptionsIndex)])) {
-    LogCompileErrors(compiler.Errors());
+  if (!compiler.Compile(units, language)) {
+    KeepForReading(compiler, compiler.Errors());
     return false;
   }
   const IBindingType* loaded = nullptr;
@@ -525,7 +738,7 @@ bool Fast2BuildMethod::DynamicBuild(int compilerOptionsIndex,
   try {
     module = Os::CodeModule::LoadFromBytes("Fast2Bindings", compiler.Image(), &loaded);
   } catch (const std::exception& e) {
-    LogCompileErrors({Rt::Describe(e)});
+    KeepForReading(compiler, {Rt::Describe(e)});
     return false;
   }
   state.modules.push_back(module);

@@ -5,7 +5,8 @@
 // N`ArrayBind` and N`GenericBind`, N being the type's identifier (its full
 // name without "." and "+"); for each map member a map binding
 // "Dictionary_" + key part + "_" + value part + "_Bind"; and for a set of
-// types the provider class `BindingType` that lists them for the registry.
+// types the provider class (Binding::GeneratedBindingType unless named
+// otherwise) that lists them for the registry.
 // The sources are written to an output folder (".h" files, each header
 // complete in itself) or compiled and loaded at once by DynamicBuild.
 //
@@ -76,6 +77,25 @@ class Fast2BuildMethod {
   static std::vector<Member> GetMembers(const Rt::Type* type, bool serField, bool serProperty,
                                         const std::vector<std::string>& ignores);
 
+  // What the generator cannot bind in the types, one line per problem
+  // ("Game.Hero.pet: reason" or "Game.Hero: reason"); empty when every
+  // member of every type can be bound. Checked: type and member names are
+  // C++ identifiers; a type (other than the framework's) and each
+  // enumeration it uses carry an "Include" mark naming a plain relative
+  // header (no quotes, spaces, ";", ".." or absolute path); member kinds:
+  // base kinds, enumerations, structures and classes that are the
+  // framework's or among types, arrays and lists of base kinds or such
+  // records, MyDictionary maps with base keys and such values. Refused:
+  // sets and other collections (HashSetSafe), arrays or lists of
+  // enumerations or of arrays, lists and maps, System.Object,
+  // System.TimeSpan, records not among types (nor generated into savePath
+  // before, when given). Not seen by descriptors (the
+  // C++ compiler reports it): a descriptor name that is not the C++
+  // member's name, a property without the accessor pair Name() / Name(v).
+  static std::vector<std::string> Check(const std::vector<const Rt::Type*>& types, bool serField,
+                                        bool serProperty, const std::vector<std::string>& ignores,
+                                        std::string_view savePath = {});
+
   // The source of N`Bind`. Writes one map binding file per map member into
   // savePath (none when savePath is empty) and adds each map member's type to
   // types when given.
@@ -104,7 +124,17 @@ class Fast2BuildMethod {
   // set's order to file BindingType in savePath (replaced): a map type with
   // its map binding, any other type T with N`Bind`, T[] with N`ArrayBind`
   // and List<T> with N`GenericBind`.
-  static void BuildBindingType(const Fast2TypeSet& types, std::string_view savePath);
+  // The provider is the class providerName ("Namespace::Class"), in an
+  // unnamed namespace inside that namespace; ArgumentException for a name
+  // that IsProviderName refuses, before anything is written.
+  static void BuildBindingType(const Fast2TypeSet& types, std::string_view savePath,
+                               std::string_view providerName = DefaultProviderName);
+  // The generated provider's class when none is named; never the
+  // framework's own Binding::BindingType.
+  static constexpr std::string_view DefaultProviderName = "Binding::GeneratedBindingType";
+  // "Ns::Class" (namespaces may nest) of C++ identifiers, the class not
+  // named BindingType.
+  static bool IsProviderName(std::string_view name);
 
   // The language options compilerOptionsIndex chooses from.
   static const std::array<std::string_view, 9>& CompilerOptions();
@@ -113,10 +143,16 @@ class Fast2BuildMethod {
   static bool DynamicBuild(const std::vector<const Rt::Type*>& types);
   // Generates, compiles and loads the bindings of the types, then rebuilds
   // the registry (see above) and logs "编译成功"; true. Compile errors are
-  // logged ("编译错误：", then each error) and give false with the registry
-  // untouched. IndexOutOfRangeException for an index outside 0 to 8, before
-  // anything is compiled; a failure of the rebuild reaches the caller (the
-  // registry is then rebuilt without these types).
+  // logged ("编译错误：", then each error, then the folder where the
+  // generated sources and compiler logs are kept for reading) and give
+  // false with the registry untouched; a successful build's folder goes.
+  // Before anything is compiled: IndexOutOfRangeException for an index
+  // outside 0 to 8, NotSupportedException for a preset below C++20 (2 to
+  // 7: the framework's headers need C++20), InvalidOperationException when
+  // the process does not export its symbols. A failure of the rebuild
+  // reaches the caller (the registry is then rebuilt without these types).
+  // Cost: a compiler run per type plus a link, seconds each; meant for
+  // tools and development, not for a game's start.
   static bool DynamicBuild(int compilerOptionsIndex, const std::vector<const Rt::Type*>& types);
 };
 

@@ -1,5 +1,6 @@
 #include "serialization/generator/Fast2Compiler.h"
 
+#include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,10 +135,53 @@ void Fast2Compiler::ValidateOption(std::string_view option) {
     throw Rt::ArgumentException("compiler option not accepted: " + std::string(option), "options");
 }
 
+namespace {
+
+// A module built with a sanitizer needs that sanitizer's run time in the
+// process it loads into; without it the load kills the process.
+void CheckSanitizers(const std::string& option) {
+  static const std::string kPrefix = "-fsanitize=";
+  if (option.rfind(kPrefix, 0) != 0) return;
+  std::stringstream names(option.substr(kPrefix.size()));
+  for (std::string name; std::getline(names, name, ',');) {
+    const char* marker = name == "address"     ? "__asan_init"
+                         : name == "thread"    ? "__tsan_init"
+                         : name == "undefined" ? "__ubsan_handle_add_overflow"
+                         : name == "leak"      ? "__lsan_do_leak_check"
+                                               : nullptr;
+    if (marker == nullptr || ::dlsym(RTLD_DEFAULT, marker) == nullptr)
+      throw Rt::ArgumentException(option + ": this process does not run under the " + name +
+                                      " sanitizer, so a module built with it cannot load here",
+                                  "options");
+  }
+}
+
+// The framework's headers are what every generated source includes first.
+void CheckFrameworkHeaders(const std::vector<std::string>& folders) {
+  for (const auto& dir : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir + "/serialization/ISerialize.h", ec)) return;
+  }
+  throw Rt::ArgumentException(
+      "no include folder holds the framework's headers (serialization/ISerialize.h): add the "
+      "framework's include folder next to the game's",
+      "includeDirectories");
+}
+
+}  // namespace
+
+bool Fast2Compiler::HostExports(const std::string& symbol) {
+  return ::dlsym(RTLD_DEFAULT, symbol.c_str()) != nullptr;
+}
+
 void Fast2Compiler::Configure(Settings settings) {
   CheckCompiler(settings.compiler);
   for (const auto& dir : settings.includeDirectories) CheckIncludeDirectory(dir);
-  for (const auto& option : settings.options) ValidateOption(option);
+  CheckFrameworkHeaders(settings.includeDirectories);
+  for (const auto& option : settings.options) {
+    ValidateOption(option);
+    CheckSanitizers(option);
+  }
   std::lock_guard lock(SettingsLock());
   SharedSettings() = std::move(settings);
 }
@@ -158,6 +202,7 @@ Fast2Compiler::Fast2Compiler() {
 }
 
 Fast2Compiler::~Fast2Compiler() {
+  if (keep_) return;
   std::error_code ec;
   std::filesystem::remove_all(folder_, ec);
 }

@@ -1,7 +1,7 @@
 // Fast2Compiler: the host toolchain's C++ compiler as the binding generator's
 // in-memory build uses it. One object is one private working folder (made
 // with mkdtemp, mode 0700, removed with everything in it when the object
-// goes): sources are written into it, compiled together into one shared
+// goes, unless kept): sources are written into it, compiled together into one shared
 // library, and the library's bytes handed back for loading.
 //
 // The compiler runs from an argument vector (Os::ChildProcess, never a shell),
@@ -41,9 +41,18 @@ class Fast2Compiler {
   };
 
   // Checks and installs the settings every later object uses;
-  // ArgumentException naming the first string that fails.
+  // ArgumentException naming the first string that fails. What a build
+  // needs: the compiler; include folders holding the framework's headers
+  // (the folder with serialization/ISerialize.h) and the game's (each
+  // type's "Include" header resolves against them); sanitizer options only
+  // for sanitizers the process itself runs under (a module built with
+  // another kills the process when it loads). The host must also export
+  // its symbols (see below).
   static void Configure(Settings settings);
   static Settings Current();
+  // Whether the running process offers the (mangled) symbol to libraries
+  // it loads: false for a host linked without exported symbols.
+  static bool HostExports(const std::string& symbol);
   // ArgumentException unless the option is one of the accepted forms.
   static void ValidateOption(std::string_view option);
 
@@ -54,6 +63,9 @@ class Fast2Compiler {
   Fast2Compiler& operator=(const Fast2Compiler&) = delete;
 
   const std::string& Folder() const { return folder_; }
+  // Leaves the folder in place when the object goes (for reading a failed
+  // build's sources and compiler logs).
+  void Keep() { keep_ = true; }
   // Writes (replaces) a file of the folder; the name is a plain file name.
   void WriteFile(std::string_view name, std::string_view text);
 
@@ -70,6 +82,7 @@ class Fast2Compiler {
   std::string folder_;
   std::vector<std::string> errors_;
   std::vector<std::uint8_t> image_;
+  bool keep_ = false;
 };
 
 }  // namespace Net::Serialize

@@ -48,6 +48,29 @@ TEST_F(NDebugTest, BoundHandlerGetsTheTimedLineOfEachLevel) {
   EXPECT_TRUE(IsLine(lines[2], "Error", "z")) << lines[2];
 }
 
+// Before anything is bound, warnings and errors reach standard error with
+// their lines unchanged; plain lines stay quiet, and binding a handler of a
+// level takes that level off standard error.
+TEST_F(NDebugTest, UnheardWarningsAndErrorsGoToStandardError) {
+  testing::internal::CaptureStderr();
+  NDebug::Log("quiet");
+  NDebug::LogWarning("careful");
+  NDebug::LogError("broken");
+  std::string text = testing::internal::GetCapturedStderr();
+  const auto newline = text.find('\n');
+  ASSERT_NE(newline, std::string::npos) << text;
+  EXPECT_TRUE(IsLine(text.substr(0, newline), "Warning", "careful")) << text;
+  EXPECT_TRUE(IsLine(text.substr(newline + 1, text.size() - newline - 2), "Error", "broken"))
+      << text;
+  EXPECT_EQ(text.find("quiet"), std::string::npos);
+
+  LogRecorder recorder;
+  testing::internal::CaptureStderr();
+  NDebug::LogError("heard");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(recorder.Lines().size(), 1u);
+}
+
 TEST_F(NDebugTest, ALimitOfZeroOrLessSilencesOnlyItsLevel) {
   struct Case {
     const char* name;

@@ -268,7 +268,9 @@ TEST_F(NetConvertFast2Test, SerializeFailuresAreLoggedAndGiveAnEmptySegment) {
   const Case cases[] = {
       {"unregistered type", [] { return NetConvertFast2::SerializeObject(Game::Unbound{3}); },
        "序列化:Game.Unbound出错 详细信息:System.Exception: "
-       "请注册或绑定:Game.Unbound类型后才能序列化!"},
+       "请注册或绑定:Game.Unbound类型后才能序列化! (generate its binding with bindgen and hand "
+       "the generated provider to NetConvertFast2::AddProvider before the registry's first use, "
+       "or call NetConvertFast2::Init() again after adding it; see docs/BINDINGS.md)"},
       {"null instance",
        [] { return NetConvertFast2::SerializeObject(std::shared_ptr<Game::Unit>()); },
        "序列化:出错 详细信息:System.NullReferenceException: Object reference not set to an "
@@ -532,6 +534,34 @@ TEST_F(NetConvertFast2Test, ConflictingProvidersFailTheRebuild) {
   }
 }
 
+// The same provider twice, or the framework's own handed in again, is
+// refused at once and leaves the registry working.
+TEST_F(NetConvertFast2Test, TheSameProviderTwiceIsRefused) {
+  Add(1, {Pair<Game::Alpha>("Binding.GameAlphaBind")});
+  EXPECT_THROW(NetConvertFast2::AddProvider(added_.back()), Net::Rt::InvalidOperationException);
+  EXPECT_THROW(NetConvertFast2::AddProvider(std::make_shared<const TestProvider>(
+                   1, BindTypeList{Pair<Game::Alpha>("Binding.GameAlphaBind")})),
+               Net::Rt::InvalidOperationException);
+  EXPECT_THROW(NetConvertFast2::AddProvider(std::make_shared<const Binding::BindingType>()),
+               Net::Rt::InvalidOperationException);
+  NetConvertFast2::Init();
+  EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Alpha>()), 96);
+}
+
+// A type serialised before its provider takes effect: the failure names the
+// type and says what to do; Init after adding the provider mends it.
+TEST_F(NetConvertFast2Test, TypeUsedBeforeItsProviderIsRegistered) {
+  ErrorLines errors;
+  EXPECT_EQ(NetConvertFast2::SerializeObject(Game::Alpha{5})->Count, 0);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("Game.Alpha"), std::string::npos);
+  EXPECT_NE(errors.lines[0].find("NetConvertFast2::AddProvider"), std::string::npos);
+  Add(1, {Pair<Game::Alpha>("Binding.GameAlphaBind")});
+  EXPECT_EQ(NetConvertFast2::SerializeObject(Game::Alpha{5})->Count, 0) << "not before Init";
+  NetConvertFast2::Init();
+  EXPECT_GT(NetConvertFast2::SerializeObject(Game::Alpha{5})->Count, 0);
+}
+
 TEST_F(NetConvertFast2Test, InitRebuildsFromScratch) {
   NetConvertFast2::AddSerializeType<Game::Mood>();
   EXPECT_EQ(NetConvertFast2::TypeCount(), 97);
@@ -565,9 +595,10 @@ TEST(NetConvertFast2StartTest, FailedFirstInitialisationIsRaisedOnEveryUse) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        NetConvertFast2::AddProvider(std::make_shared<const TestProvider>(
+        const auto bad = std::make_shared<const TestProvider>(
             1,
-            BindTypeList{{TypeOf<std::int32_t>(), BindType::Of<OneFieldBind<Game::Alpha>>("X")}}));
+            BindTypeList{{TypeOf<std::int32_t>(), BindType::Of<OneFieldBind<Game::Alpha>>("X")}});
+        NetConvertFast2::AddProvider(bad);
         const std::string expected = "已经添加System.Int32键，不需要添加了!";
         int raised = 0;
         auto check = [&](auto&& use) {
@@ -582,7 +613,11 @@ TEST(NetConvertFast2StartTest, FailedFirstInitialisationIsRaisedOnEveryUse) {
         check([] { NetConvertFast2::Init(); });
         Segment s(Net::System::MakeSharedBytes(Bytes{0x01}));
         check([&] { NetConvertFast2::DeserializeObject<bool>(s, false); });
-        std::exit(raised == 4 ? 0 : 1);
+        if (raised != 4) std::exit(1);
+        // Mended, a rebuild ends the failure.
+        NetConvertFast2::RemoveProvider(bad);
+        NetConvertFast2::Init();
+        std::exit(NetConvertFast2::TypeCount() == 96 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST(DynamicBuildTest, CompiledBindingsReachTheRegistryAfterItsBuiltIns) {
   // The next build replaces it. When the rebuild fails (another provider
   // already binds Game.Item) the failure reaches the caller and the
   // registry is rebuilt without the new bindings, still usable.
-  const auto game = std::make_shared<const Binding::BindingType>();
+  const auto game = std::make_shared<const Binding::GeneratedBindingType>();
   NetConvertFast2::AddProvider(game);
   EXPECT_THROW(Fast2BuildMethod::DynamicBuild({TypeOf<Game::Item>()}), Net::Rt::Exception);
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);
@@ -109,6 +110,47 @@ TEST(DynamicBuildTest, CompileErrorsAreLoggedAndLeaveTheRegistryAlone) {
   EXPECT_NE(errors.lines[1].find("error"), std::string::npos);
   EXPECT_EQ(NetConvertFast2::TypeCount(), before);
   EXPECT_EQ(NetConvertFast2::IndexToType(static_cast<std::uint16_t>(before)), nullptr);
+
+  // The failed build's sources stay, in the folder the last line names.
+  const std::string marker = "kept in ";
+  const std::string& last = errors.lines.back();
+  ASSERT_NE(last.find(marker), std::string::npos) << last;
+  const std::filesystem::path folder = last.substr(last.find(marker) + marker.size());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "GameTimedBind.h")) << folder;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "GameTimedBind.cpp.log")) << folder;
+  std::filesystem::remove_all(folder);
+}
+
+// Presets below C++20 cannot compile the framework's headers; sanitizers
+// the process does not run under would kill it when the module loads; a
+// build needs the framework's headers among its include folders.
+TEST(DynamicBuildTest, SettingsThatCannotWorkAreRefusedWithTheReason) {
+  ConfigureCompiler();
+  for (int index = 2; index <= 7; ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_THROW(Fast2BuildMethod::DynamicBuild(index, {TypeOf<Game::Item>()}),
+                 Net::Rt::NotSupportedException);
+  }
+  Fast2Compiler::Settings settings;
+  settings.compiler = NET_TEST_CXX_COMPILER;
+  settings.includeDirectories = {NET_TEST_FIXTURE_ROOT};
+  EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
+  settings.includeDirectories = {NET_TEST_SOURCE_ROOT, NET_TEST_FIXTURE_ROOT};
+  settings.options = {"-fsanitize=thread"};
+#if defined(__SANITIZE_THREAD__)
+  EXPECT_NO_THROW(Fast2Compiler::Configure(settings));
+#else
+  EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
+#endif
+  settings.options = {"-fsanitize=address"};
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_NO_THROW(Fast2Compiler::Configure(settings));
+#else
+  EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
+#endif
+  settings.options = {"-fsanitize=memory"};
+  EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
+  ConfigureCompiler();
 }
 
 TEST(DynamicBuildTest, BadIndicesAndOptionsFailBeforeCompiling) {
@@ -146,7 +188,7 @@ TEST(DynamicBuildTest, BadIndicesAndOptionsFailBeforeCompiling) {
   settings.compiler = NET_TEST_CXX_COMPILER;
   settings.includeDirectories = {"relative/dir"};
   EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
-  settings.includeDirectories = {};
+  settings.includeDirectories = {NET_TEST_SOURCE_ROOT};
   settings.options = {"-O1", "-Wl,--wrap=malloc"};
   EXPECT_THROW(Fast2Compiler::Configure(settings), Net::Rt::ArgumentException);
   for (const auto& option : Fast2BuildMethod::CompilerOptions()) {

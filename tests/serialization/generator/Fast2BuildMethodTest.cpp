@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture/GeneratorFixture.h"
+#include "fixture/RefusedFixture.h"
 #include "network/share/Operation.h"
 #include "platform/engine/Vector3Int.h"
 #include "platform/runtime/Exceptions.h"
@@ -230,11 +231,11 @@ TEST(Fast2BuildMethodTest, ProviderFileListsTheSetInItsOrder) {
   const std::string text = ReadFile(std::filesystem::path(folder.Path()) / "BindingType.h");
   const std::vector<std::string> ordered = {
       "TypeOf<Game::Hero>(),",
-      "BindType::Of<GameHeroBind>(\"Binding.GameHeroBind\")",
+      "BindType::Of<Binding::GameHeroBind>(\"Binding.GameHeroBind\")",
       "TypeOf<std::vector<Game::Hero>>(),",
-      "BindType::Of<GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
+      "BindType::Of<Binding::GameHeroArrayBind>(\"Binding.GameHeroArrayBind\")",
       "TypeOf<Net::Rt::List<Game::Hero>>(),",
-      "BindType::Of<GameHeroGenericBind>(\"Binding.GameHeroGenericBind\")",
+      "BindType::Of<Binding::GameHeroGenericBind>(\"Binding.GameHeroGenericBind\")",
       "TypeOf<Net::System::MyDictionary<int, Game::Item>>(),",
       "BindType::Of<Dictionary_SystemInt32_GameItemBind_Bind>(\"Dictionary_SystemInt32_"
       "GameItemBind_Bind\")",
@@ -252,15 +253,89 @@ TEST(Fast2BuildMethodTest, ProviderFileListsTheSetInItsOrder) {
             std::string::npos);
 }
 
-// The front end, run as a program.
-int RunBindgen(std::vector<std::string> args) {
-  args.insert(args.begin(), NET_TEST_BINDGEN);
+// Every member the generator cannot bind is refused with the type, the
+// member and the reason, before anything is written.
+TEST(Fast2BuildMethodTest, CheckRefusesWhatCannotBeBoundWithItsLine) {
+  const std::vector<std::string> problems = Fast2BuildMethod::Check(
+      {TypeOf<Refused::Kinds>(), TypeOf<Game::Item>(), TypeOf<Game::Wide>()}, true, true, {});
+  const std::vector<std::string> expected = {
+      "Refused.Kinds.kinds: an array or list of an enumeration has no binding",
+      "Refused.Kinds.nested: an array or list of System.Int32[] has no binding",
+      "Refused.Kinds.set: Net.System.HashSetSafe`1[System.Int32] is a set or collection",
+      "Refused.Kinds.span: System.TimeSpan has no binding",
+      "Refused.Kinds.any: System.Object (any value) has no binding",
+      "Refused.Kinds.stranger: Game.Stats has no binding: name it in the same run",
+      "Refused.Kinds.byItem: a map key must be a base kind, not Game.Kind",
+  };
+  ASSERT_EQ(problems.size(), expected.size()) << testing::PrintToString(problems);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(problems[i].rfind(expected[i], 0), 0u) << problems[i];
+  }
+  EXPECT_TRUE(
+      Fast2BuildMethod::Check({TypeOf<Refused::Kinds>()}, true, true,
+                              {"kinds", "nested", "set", "span", "any", "stranger", "byItem"})
+          .empty());
+  EXPECT_TRUE(Fast2BuildMethod::Check({TypeOf<Game::Hero>(), TypeOf<Game::Item>()}, true, true, {})
+                  .empty());
+}
+
+// Names and "Include" marks go into generated source and file names: only
+// identifiers and plain relative header paths pass.
+TEST(Fast2BuildMethodTest, CheckRefusesNamesAndIncludeMarksThatAreNotPlain) {
+  struct Case {
+    const Net::Rt::Type* type;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {TypeOf<Refused::Unmarked>(), {"Refused.Unmarked: has no \"Include\" mark"}},
+      {TypeOf<Refused::BadInclude>(),
+       {"Refused.BadInclude: its \"Include\" mark is not a plain relative header path"}},
+      {TypeOf<Refused::BadNames>(),
+       {"Refused.BadNames.a\"; system(\"x\"); //: the member name is not a C++ identifier",
+        "Refused.BadNames.b\nc: the member name is not a C++ identifier"}},
+      {TypeOf<Refused::BadTypeName>(),
+       {"Refused.Bad;Type: the name does not make a C++ identifier",
+        "Refused.Bad;Type: its \"Include\" mark is not a plain relative header path"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type->FullName());
+    const std::vector<std::string> problems = Fast2BuildMethod::Check({c.type}, true, true, {});
+    ASSERT_EQ(problems.size(), c.lines.size()) << testing::PrintToString(problems);
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+      EXPECT_EQ(problems[i].rfind(c.lines[i], 0), 0u) << problems[i];
+  }
+}
+
+TEST(Fast2BuildMethodTest, ProviderNameIsTheGamesOwn) {
+  Folder folder;
+  Fast2TypeSet types;
+  types.Add(TypeOf<Game::Item>());
+  Fast2BuildMethod::BuildBindingType(types, folder.Path(), "Game::Net::Bindings");
+  const std::string text = ReadFile(std::filesystem::path(folder.Path()) / "BindingType.h");
+  EXPECT_NE(text.find("namespace Game::Net {"), std::string::npos) << text;
+  EXPECT_NE(text.find("class Bindings final"), std::string::npos) << text;
+  for (const char* bad : {"Bindings", "Binding::BindingType", "Game::", "Game::A b", "A;B::C",
+                          "Game::\"x\"", "::Game::X"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Fast2BuildMethod::IsProviderName(bad));
+    EXPECT_THROW(Fast2BuildMethod::BuildBindingType(types, folder.Path(), bad),
+                 Net::Rt::ArgumentException);
+  }
+}
+
+// The front end, run as a program; its standard error goes to errors
+// (discarded when empty).
+int RunBindgen(std::vector<std::string> args, const char* program = NET_TEST_BINDGEN,
+               const std::string& errors = "/dev/null") {
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -295,6 +370,22 @@ TEST(Fast2BuildMethodTest, FrontEndWritesTheNamedTypesAndRefusesBadArguments) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(RunBindgen(c.args), c.status);
   }
+}
+
+// A game's generator stops before writing anything and names each member
+// it cannot bind.
+TEST(Fast2BuildMethodTest, FrontEndRefusesUnbindableMembersAndWritesNothing) {
+  Folder folder;
+  const std::string out = folder.Path() + "/out";
+  const std::string errors = folder.Path() + "/errors.txt";
+  EXPECT_EQ(RunBindgen({"--out", out, "Game.Item", "Game.Timed"}, NET_TEST_FIXTURE_BINDGEN, errors),
+            2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  const std::string text = ReadFile(errors);
+  EXPECT_NE(text.find("bindgen: Game.Timed.span: System.TimeSpan has no binding\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("nothing written"), std::string::npos) << text;
 }
 
 }  // namespace

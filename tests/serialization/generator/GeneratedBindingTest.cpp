@@ -15,11 +15,14 @@
 #include "game/BindingType.h"
 #include "game/GameEmptyBind.h"
 #include "game/GameHeroBind.h"
+#include "game/GameHolderBind.h"
 #include "game/GameMixedBind.h"
 #include "game/GameStatsBind.h"
+#include "game/GameTunedBind.h"
 #include "game/GameWideBind.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "serialization/BindingType.h"
 #include "serialization/NetConvertFast2.h"
 #include "support/BindingBytes.h"
 
@@ -166,6 +169,65 @@ TEST(GeneratedBindingTest, StructureMembersArePresentWhenAnyFieldIs) {
   }
 }
 
+// The reader starts from a default-constructed value, so a member is left
+// out exactly when it equals that value's member, whatever the initialiser.
+TEST(GeneratedBindingTest, MembersWithNonZeroInitialisersRoundTrip) {
+  const Game::Tuned defaults;
+  EXPECT_EQ(Written<Binding::GameTunedBind>(defaults), Bytes{0}) << "defaults are left out";
+
+  Game::Tuned zeroed;
+  zeroed.hp = 0;
+  zeroed.visible = false;
+  zeroed.speed = 0;
+  zeroed.title.clear();
+  zeroed.kind = Game::Kind::None;
+  zeroed.born = Net::Rt::DateTime();
+  zeroed.scale = Net::Vector3(0, 0, 0);
+  const Bytes bytes = Written<Binding::GameTunedBind>(zeroed);
+  EXPECT_EQ(bytes[0], 0x7F) << "every member but `plain` differs from its default";
+  const Game::Tuned back = ReadBack<Binding::GameTunedBind>(bytes);
+  EXPECT_EQ(back.hp, 0);
+  EXPECT_FALSE(back.visible);
+  EXPECT_EQ(back.speed, 0);
+  EXPECT_TRUE(back.title.empty());
+  EXPECT_EQ(back.kind, Game::Kind::None);
+  EXPECT_EQ(back.born.Ticks, 0);
+  EXPECT_EQ(back.scale.x, 0);
+  EXPECT_EQ(back.scale.z, 0);
+  EXPECT_EQ(back.plain, 0);
+
+  Game::Tuned changed;
+  changed.hp = 7;
+  changed.plain = 3;
+  const Game::Tuned again =
+      ReadBack<Binding::GameTunedBind>(Written<Binding::GameTunedBind>(changed));
+  EXPECT_EQ(again.hp, 7);
+  EXPECT_EQ(again.plain, 3);
+  EXPECT_TRUE(again.visible);
+  EXPECT_EQ(again.title, "hero");
+  EXPECT_EQ(again.scale.y, 1);
+}
+
+// A structure held through a shared pointer: absent exactly when null, so a
+// zero value does not come back as null.
+TEST(GeneratedBindingTest, SharedStructuresRoundTrip) {
+  Game::Holder holder;
+  EXPECT_EQ(Written<Binding::GameHolderBind>(holder), Bytes{0});
+  holder.at = std::make_shared<Net::Vector3>(0, 0, 0);
+  const Bytes zero = Written<Binding::GameHolderBind>(holder);
+  EXPECT_EQ(zero, (Bytes{0x02, 0x00}));
+  ASSERT_NE(ReadBack<Binding::GameHolderBind>(zero).at, nullptr);
+  holder.at->y = 2;
+  holder.wide = std::make_shared<Game::Wide>();
+  holder.wide->a8 = 7;
+  const Game::Holder back =
+      ReadBack<Binding::GameHolderBind>(Written<Binding::GameHolderBind>(holder));
+  ASSERT_NE(back.at, nullptr);
+  EXPECT_EQ(back.at->y, 2);
+  ASSERT_NE(back.wide, nullptr);
+  EXPECT_EQ(back.wide->a8, 7);
+}
+
 TEST(GeneratedBindingTest, MaskSizeFollowsTheNumberOfMembers) {
   Game::Wide wide;
   EXPECT_EQ(Written<Binding::GameWideBind>(wide), (Bytes{0x00, 0x00}));
@@ -294,7 +356,7 @@ TEST(GeneratedBindingTest, MapBindingFileWritesTheMapLikeTheMember) {
 }
 
 TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
-  const Binding::BindingType provider;
+  const Binding::GeneratedBindingType provider;
   EXPECT_EQ(provider.SortingOrder(), 1);
   using Map = Net::System::MyDictionary<std::int32_t, Game::Item>;
   using Counts = Net::System::MyDictionary<std::string, std::int32_t>;
@@ -316,6 +378,9 @@ TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
       {TypeOf<std::vector<Game::Mixed>>(), "Binding.GameMixedArrayBind"},
       {TypeOf<Net::Rt::List<Game::Mixed>>(), "Binding.GameMixedGenericBind"},
       {TypeOf<Counts>(), "Dictionary_SystemString_SystemInt32_Bind"},
+      {TypeOf<Game::Tuned>(), "Binding.GameTunedBind"},
+      {TypeOf<std::vector<Game::Tuned>>(), "Binding.GameTunedArrayBind"},
+      {TypeOf<Net::Rt::List<Game::Tuned>>(), "Binding.GameTunedGenericBind"},
   };
   ASSERT_EQ(provider.BindTypes().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -325,8 +390,19 @@ TEST(GeneratedBindingTest, ProviderListsEachTypeItsArrayAndItsListThenTheMaps) {
   }
 }
 
+// The generated provider has a name of its own: next to the framework's it
+// stands for the game's types, and handing in the framework's is refused.
+TEST(GeneratedBindingTest, GeneratedAndFrameworkProvidersDoNotCollide) {
+  const Binding::GeneratedBindingType game;
+  const Binding::BindingType framework;
+  EXPECT_EQ(game.BindTypes()[0].first, TypeOf<Game::Item>());
+  EXPECT_EQ(framework.BindTypes()[0].first, TypeOf<Net::Vector2>());
+  EXPECT_THROW(NetConvertFast2::AddProvider(std::make_shared<const Binding::BindingType>()),
+               Net::Rt::InvalidOperationException);
+}
+
 TEST(GeneratedBindingTest, ProviderGivesTheRegistryItsTypesAfterTheBuiltIns) {
-  const auto provider = std::make_shared<const Binding::BindingType>();
+  const auto provider = std::make_shared<const Binding::GeneratedBindingType>();
   NetConvertFast2::AddProvider(provider);
   NetConvertFast2::Init();
   EXPECT_EQ(NetConvertFast2::TypeToIndex(TypeOf<Game::Item>()), 96);

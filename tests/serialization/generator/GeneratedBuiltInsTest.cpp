@@ -250,7 +250,7 @@ TEST(GeneratedBuiltInsTest, GeneratedBindingsWriteTheFormatsExamples) {
 
 TEST(GeneratedBuiltInsTest, GeneratedProviderListsTheFrameworksPairsInItsOrder) {
   const ::Binding::BindingType hand;
-  const Generated::Binding::BindingType made;
+  const Generated::Binding::GeneratedBindingType made;
   ASSERT_EQ(made.BindTypes().size(), hand.BindTypes().size());
   for (std::size_t i = 0; i < hand.BindTypes().size(); ++i) {
     SCOPED_TRACE(hand.BindTypes()[i].second.FullName());

@@ -65,7 +65,27 @@ struct Tags {
   Net::System::HashSetSafe<std::shared_ptr<Item>> items;
 };
 
+// Members that do not start at zero: a body reads into a new Tuned.
+struct Tuned {
+  int hp = 100;
+  bool visible = true;
+  std::string title = "hero";
+  Small mood = Small::Three;
+  std::vector<std::int32_t> marks{1, 2};
+  int plain = 0;
+};
+
 }  // namespace Game
+
+NET_TYPE(Game::Tuned, "Game.Tuned") {
+  using Game::Tuned;
+  b.Field("hp", &Tuned::hp)
+      .Field("visible", &Tuned::visible)
+      .Field("title", &Tuned::title)
+      .Field("mood", &Tuned::mood)
+      .Field("marks", &Tuned::marks)
+      .Field("plain", &Tuned::plain);
+}
 
 NET_TYPE(Game::Small, "Game.Small") {}
 NET_TYPE(Game::Item, "Game.Item") {
@@ -194,6 +214,27 @@ TEST_F(NetConvertBinaryTest, FloatDefaultsAndTextMembers) {
   EXPECT_FALSE(std::signbit(back.f));
   EXPECT_TRUE(std::isnan(back.d));
   EXPECT_EQ(NetConvertBinary::GetMembers(Net::Rt::TypeOf<Game::Sample>())->size(), 4u);
+}
+
+// A member equal to its value in a new object is left out; any other,
+// zero included, is written.
+TEST_F(NetConvertBinaryTest, MembersWithNonZeroInitialisersRoundTrip) {
+  EXPECT_EQ(Body(Game::Tuned()), Bytes{0});
+  Game::Tuned zeroed;
+  zeroed.hp = 0;
+  zeroed.visible = false;
+  zeroed.title.clear();
+  zeroed.mood = Game::Small::None;
+  zeroed.marks.clear();
+  const Bytes body = Body(zeroed);
+  EXPECT_EQ(body[0], 0x1F);
+  const auto back = Read(body, Net::Rt::TypeOf<Game::Tuned>()).As<Game::Tuned>();
+  EXPECT_EQ(back.hp, 0);
+  EXPECT_FALSE(back.visible);
+  EXPECT_TRUE(back.title.empty());
+  EXPECT_EQ(back.mood, Game::Small::None);
+  EXPECT_TRUE(back.marks.empty());
+  EXPECT_EQ(back.plain, 0);
 }
 
 TEST_F(NetConvertBinaryTest, ListOfClassesKeepsNullsInTheMiddle) {

@@ -13,7 +13,8 @@
 // Placeholders: {TYPENAME} the identifier, {TYPE} the C++ source name,
 // {SIZE} the mask bytes, {INCLUDES} the headers the members need; per member
 // {BITPOS} its mask byte, {FIELDINDEX} its bit number (1 to 8), {FIELDNAME}
-// its name, {VALUE} the expression that reads it, {STORE} the statement that
+// its name, {VALUE} the expression that reads it, {DEFAULT} the one that
+// reads it from the default value, {STORE} the statement that
 // stores `item` into it, {Condition}, {READTYPE}, {BINDTYPE}, {MAPBIND},
 // {KEYTYPE} and {VALUETYPE}.
 #pragma once
@@ -60,6 +61,8 @@ struct {TYPENAME}Bind : public Net::Serialize::ISerialize<{TYPE}> {
   void Write([[maybe_unused]] const {TYPE}& value,
              Net::System::Segment& stream) const override {
     const Net::Serialize::BindReadGuard depth;
+    // Read starts from a default value: members equal to it are left out.
+    [[maybe_unused]] static const {TYPE} defaults = {TYPE}();
     std::array<std::uint8_t, {SIZE}> bits{};
     const std::int32_t pos = stream.Position;
     stream.Write(bits.data(), {SIZE});
@@ -111,7 +114,7 @@ struct {TYPENAME}Bind : public Net::Serialize::ISerialize<{TYPE}> {
 };
 
 }  // namespace Binding
-{Split}    if (Net::Serialize::Fast2Access::WriteStruct({BINDTYPE}(), {VALUE}, stream)) {  // {FIELDNAME}
+{Split}    if (Net::Serialize::Fast2Access::WriteStruct({BINDTYPE}(), {VALUE}, {DEFAULT}, stream)) {  // {FIELDNAME}
       Net::Serialize::NetConvertBase::SetBit(bits[{BITPOS}], {FIELDINDEX}, true);
     }
 )";
@@ -182,14 +185,15 @@ inline constexpr std::string_view kFast2ProviderHead =
 #include "serialization/BindType.h"
 #include "serialization/IBindingType.h"
 {INCLUDES}
-namespace Binding {
+namespace {NAMESPACE} {
 namespace {
 
 // Hand one to Net::Serialize::NetConvertFast2::AddProvider before the
-// registry's first use; the framework's own provider keeps its full name.
-class BindingType final : public Net::Serialize::IBindingType {
+// registry's first use. Its name is not the framework's provider's
+// (Binding::BindingType), so the two never stand for each other.
+class {CLASS} final : public Net::Serialize::IBindingType {
  public:
-  BindingType() {
+  {CLASS}() {
     [[maybe_unused]] Net::Serialize::BindTypeList& list = bindTypes_;
 )";
 
@@ -208,7 +212,7 @@ inline constexpr std::string_view kFast2ProviderTail = R"(  }
 };
 
 }  // namespace
-}  // namespace Binding
+}  // namespace {NAMESPACE}
 )";
 
 // One type's unit of an in-process build: its bindings, and the function
@@ -231,7 +235,7 @@ void {ADDER}(Net::Serialize::BindTypeList& list) {
 // the loader through the host pointer.
 inline constexpr std::string_view kFast2DynamicEntry = R"(
 extern "C" int NetModuleMain(void* host) {
-  static const Binding::BindingType provider;
+  static const Binding::DynamicBindingType provider;
   *static_cast<const Net::Serialize::IBindingType**>(host) = &provider;
   return 0;
 }

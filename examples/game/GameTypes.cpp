@@ -1,0 +1,2 @@
+// Links the example game's type descriptions into its generator.
+#include "GameTypes.h"
