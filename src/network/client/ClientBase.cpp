@@ -741,10 +741,10 @@ void ClientBase::NetworkTick() {
     if (!WorkerQueue.TryDequeue(action)) break;
     if (action) action();
   }
-  const std::int32_t m = rpcWorkQueue_.Count();
+  const std::int32_t m = RpcWorkQueue().Count();
   for (std::int32_t i = 0; i < m; ++i) {
     std::shared_ptr<Share::IRPCData> call;
-    if (!rpcWorkQueue_.TryDequeue(call)) break;
+    if (!RpcWorkQueue().TryDequeue(call)) break;
     if (!call) continue;
     const std::string method = call->method != nullptr ? call->method->Name() : std::string();
     try {
@@ -1244,7 +1244,7 @@ void ClientBase::RPCDataHandle(RPCModel& model, System::Segment& segment) {
       break;
     }
     case NetCmd::SyncVarP2P:
-      Helper::SyncVarHelper::SyncVarHandler(syncVarDic_, model.Buffer());
+      Helper::SyncVarHelper::SyncVarHandler(SyncVarDic(), model.Buffer());
       break;
     case NetCmd::QueueUp: {
       std::int32_t pos = model.index;

@@ -32,8 +32,8 @@
 #include "network/adapter/AdapterType.h"
 #include "network/adapter/IAdapter.h"
 #include "network/adapter/ISerializeAdapter.h"
-#include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRegistry.h"
 #include "network/server/Dataflow.h"
 #include "network/share/FuncData.h"
 #include "network/share/ILumo.h"
@@ -58,7 +58,7 @@ struct Cmd {
   constexpr explicit Cmd(std::uint8_t cmd) : value(cmd) {}
 };
 
-class ClientBase : public Share::IRpcHandler {
+class ClientBase : public Share::RpcRegistry {
  public:
   using Action = std::function<void()>;
   using ResultAction = std::function<void(bool)>;
@@ -213,13 +213,6 @@ class ClientBase : public Share::IRpcHandler {
   static bool PingServer(const std::string& ip);
 
   // ---- registry owner -----------------------------------------------------------
-  Share::RpcDicMap& RpcDic() override { return rpcDic_; }
-  Share::RpcHashDicMap& RpcHashDic() override { return rpcHashDic_; }
-  Share::MemberInfosMap& MemberInfos() override { return memberInfos_; }
-  Share::RpcTargetHashMap& RpcTargetHash() override { return rpcTargetHash_; }
-  Share::SyncVarMap& SyncVarDic() override { return syncVarDic_; }
-  Share::RpcWorkQueueType& RpcWorkQueue() override { return rpcWorkQueue_; }
-  std::shared_mutex& RpcLock() override { return rpcLock_; }
   void RemoveRpc(const Rt::Object& target) override;
   void AddRpc(const Rt::Object& target, bool append = false,
               const Helper::RpcHelper::Collector& collector = nullptr);
@@ -358,14 +351,6 @@ class ClientBase : public Share::IRpcHandler {
     bool alive = true;
   };
   std::shared_ptr<Life> life_ = std::make_shared<Life>();
-
-  Share::RpcDicMap rpcDic_;
-  Share::RpcHashDicMap rpcHashDic_;
-  Share::MemberInfosMap memberInfos_;
-  Share::RpcTargetHashMap rpcTargetHash_;
-  Share::SyncVarMap syncVarDic_;
-  Share::RpcWorkQueueType rpcWorkQueue_;
-  std::shared_mutex rpcLock_;
 };
 
 }  // namespace Net::Client

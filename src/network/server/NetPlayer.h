@@ -22,8 +22,8 @@
 #include "containers/QueueSafe.h"
 #include "core/stream/SegmentPtr.h"
 #include "network/rpc/IRpcHandler.h"
+#include "network/rpc/RpcRegistry.h"
 #include "network/server/NetSceneBase.h"
-#include "network/server/internal/RpcRegistry.h"
 #include "network/share/FileData.h"
 #include "network/share/ILumo.h"
 #include "network/share/OperationList.h"
@@ -36,7 +36,7 @@
 
 namespace Net::Server {
 
-class NetPlayer : public detail::RpcRegistry {
+class NetPlayer : public Share::RpcRegistry {
  public:
   NetPlayer();
   explicit NetPlayer(std::shared_ptr<Os::TcpSocket> socket);

@@ -53,6 +53,7 @@
 #include "network/rpc/IRPCMethod.h"
 #include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRegistry.h"
 #include "network/rpc/RpcRoutes.h"
 #include "network/server/Dataflow.h"
 #include "network/server/IServerSendHandle.h"
@@ -60,7 +61,6 @@
 #include "network/server/NetScene.h"
 #include "network/server/internal/ConcurrentMap.h"
 #include "network/server/internal/ConcurrentStack.h"
-#include "network/server/internal/RpcRegistry.h"
 #include "network/server/internal/ServerRuntime.h"
 #include "network/share/FileData.h"
 #include "network/share/FlowControlMode.h"
@@ -83,7 +83,7 @@
 namespace Net::Server {
 
 template <typename Player, typename Scene>
-class ServerBase : public IServerSendHandle<Player>, public detail::RpcRegistry {
+class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   static_assert(std::is_base_of_v<NetPlayer, Player> && std::is_default_constructible_v<Player>);
   static_assert(std::is_base_of_v<NetScene<Player>, Scene> &&
                 std::is_default_constructible_v<Scene>);

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RPCFun.h"
 #include "network/rpc/RpcHelper.h"
+#include "network/rpc/RpcRegistry.h"
 #include "network/share/NetCmd.h"
 #include "network/sync/SyncVarField.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -28,15 +28,8 @@ using Net::Share::NetCmd;
 
 // A registry owner with nothing else: what ClientBase, ServerBase and
 // NetPlayer each hold.
-class Owner : public Net::Share::IRpcHandler {
+class Owner : public Net::Share::RpcRegistry {
  public:
-  Net::Share::RpcDicMap& RpcDic() override { return rpcDic_; }
-  Net::Share::RpcHashDicMap& RpcHashDic() override { return rpcHashDic_; }
-  Net::Share::MemberInfosMap& MemberInfos() override { return memberInfos_; }
-  Net::Share::RpcTargetHashMap& RpcTargetHash() override { return targets_; }
-  Net::Share::SyncVarMap& SyncVarDic() override { return syncVars_; }
-  Net::Share::RpcWorkQueueType& RpcWorkQueue() override { return work_; }
-  std::shared_mutex& RpcLock() override { return lock_; }
   void RemoveRpc(const Object& target) override {
     Net::Helper::RpcHelper::RemoveRpc(*this, target);
   }
@@ -45,21 +38,12 @@ class Owner : public Net::Share::IRpcHandler {
   int Drain() {
     int n = 0;
     std::shared_ptr<Net::Share::IRPCData> data;
-    while (work_.TryDequeue(data)) {
+    while (RpcWorkQueue().TryDequeue(data)) {
       data->Invoke();
       ++n;
     }
     return n;
   }
-
- private:
-  Net::Share::RpcDicMap rpcDic_;
-  Net::Share::RpcHashDicMap rpcHashDic_;
-  Net::Share::MemberInfosMap memberInfos_;
-  Net::Share::RpcTargetHashMap targets_;
-  Net::Share::SyncVarMap syncVars_;
-  Net::Share::RpcWorkQueueType work_;
-  std::shared_mutex lock_;
 };
 
 // What a target's methods were called with, in order.
