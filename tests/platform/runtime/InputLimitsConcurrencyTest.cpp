@@ -28,13 +28,18 @@ TEST(InputLimitsConcurrencyTest, SnapshotsAreNeverTornWhileThreadsSetLimits) {
   std::atomic<bool> stop{false};
   std::atomic<int> torn{0};
   std::atomic<std::int64_t> reads{0};
+  // Writers start once every reader is reading, so the two always overlap
+  // however the threads are scheduled on a loaded machine.
+  std::atomic<int> readersIn{0};
   std::vector<std::thread> threads;
   for (int w = 0; w < 3; ++w)
     threads.emplace_back([&, w] {
+      while (readersIn.load() < 3) std::this_thread::yield();
       for (std::int32_t i = 1; i <= 2000; ++i) InputLimits::SetCurrent(Numbered(i * 3 + w + 1));
     });
   for (int r = 0; r < 3; ++r)
     threads.emplace_back([&] {
+      readersIn.fetch_add(1);
       while (!stop.load()) {
         const InputLimits l = InputLimits::Current();
         const std::int64_t n = l.MaxDepth;
