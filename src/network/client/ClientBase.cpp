@@ -10,6 +10,7 @@
 #include "network/adapter/AdapterHelper.h"
 #include "network/adapter/INetworkEvtAdapter.h"
 #include "network/adapter/IRPCAdapter.h"
+#include "network/adapter/internal/OperationCodec.h"
 #include "network/rpc/RpcRoutes.h"
 #include "network/share/NetCmd.h"
 #include "network/sync/SyncVarHelper.h"
@@ -21,7 +22,6 @@
 #include "platform/runtime/ThreadPool.h"
 #include "platform/runtime/TickCount.h"
 #include "serialization/NetConvert.h"
-#include "serialization/NetConvertFast2.h"
 
 namespace Net::Client {
 namespace {
@@ -1095,17 +1095,12 @@ Share::FuncData ClientBase::OnDeserializeRpcInternal(const System::SharedBytes& 
 }
 
 ClientBase::Bytes ClientBase::OnSerializeOptInternal(const Share::OperationList& list) {
-  System::SegmentPtr segment = Serialize::NetConvertFast2::SerializeObject(list);
-  Bytes bytes(segment->Buffer->begin() + segment->Offset,
-              segment->Buffer->begin() + segment->Offset + segment->Count);
-  System::BufferPool::Push(segment);
-  return bytes;
+  return Adapter::detail::BindingOpt(list);
 }
 
 Share::OperationList ClientBase::OnDeserializeOptInternal(const System::SharedBytes& buffer,
                                                           int index, int count) {
-  System::Segment segment(buffer, index, count, false);
-  return Serialize::NetConvertFast2::DeserializeObject<Share::OperationList>(segment, false);
+  return Adapter::detail::BindingOptRead(buffer, index, count);
 }
 
 void ClientBase::Ping() {

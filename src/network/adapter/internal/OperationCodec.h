@@ -1,4 +1,5 @@
-// The two operation-list codecs that the serialize adapters share.
+// The two operation-list codecs that the serialize adapters share; the
+// binding one is also the client's and the server's default.
 #pragma once
 
 #include <cstdint>

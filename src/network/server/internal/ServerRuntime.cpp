@@ -2,9 +2,8 @@
 
 #include <atomic>
 
-#include "core/stream/Segment.h"
+#include "network/adapter/internal/OperationCodec.h"
 #include "serialization/NetConvert.h"
-#include "serialization/NetConvertFast2.h"
 
 namespace Net::Server::detail {
 
@@ -23,15 +22,12 @@ Share::FuncData DefaultDeserializeRpc(const System::SharedBytes& buffer, std::in
 }
 
 std::vector<std::uint8_t> DefaultSerializeOpt(const Share::OperationList& list) {
-  System::SegmentPtr segment = Serialize::NetConvertFast2::SerializeObject(list);
-  return segment->ToArray(true);
+  return Adapter::detail::BindingOpt(list);
 }
 
 Share::OperationList DefaultDeserializeOpt(const System::SharedBytes& buffer, std::int32_t index,
                                            std::int32_t count) {
-  // A segment over the caller's bytes: never the pool's.
-  System::Segment segment(buffer, index, count, false);
-  return Serialize::NetConvertFast2::DeserializeObject<Share::OperationList>(segment, false);
+  return Adapter::detail::BindingOptRead(buffer, index, count);
 }
 
 }  // namespace Net::Server::detail
