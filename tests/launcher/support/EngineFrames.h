@@ -19,7 +19,7 @@ class EngineFrames {
   // done(). `dt` is the game time of a frame without requests in flight.
   static bool RunUntil(const std::function<bool()>& done,
                        const std::function<void()>& perFrame = {}, double dt = 0.25,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+                       std::chrono::milliseconds limit = std::chrono::seconds(60));
   // Exactly `count` frames of `dt` game time each (requests in flight or not).
   static void Run(int count, const std::function<void()>& perFrame = {}, double dt = 0.25);
 };

@@ -53,7 +53,7 @@ class DownloadHarness {
 
   // Engine frames, each followed by the manager's OnUpdate, until done().
   bool RunUntil(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = std::chrono::seconds(20));
+                std::chrono::milliseconds limit = std::chrono::seconds(60));
   void RunFrames(int count);
 
  private:

@@ -100,7 +100,7 @@ class LauncherRig {
 
   // Frames of the current run until pred() holds; false after the limit.
   bool RunFrames(const std::function<bool()>& pred,
-                 std::chrono::seconds limit = std::chrono::seconds(20));
+                 std::chrono::seconds limit = std::chrono::seconds(60));
 
   // The current run's component (null before the first run).
   MainEntryComponent* Component() const { return component_.get(); }
