@@ -99,6 +99,14 @@ TEST_F(ARPGcameraTest, DoesNothingWithoutATarget) {
   world.Step();
   EXPECT_FLOAT_EQ(camera->x, 20);
   EXPECT_FLOAT_EQ(camera->transform()->position().x, 9);
+
+  // A destroyed target counts as none, though the camera still holds it.
+  camera->target = target;
+  VentorEngine::Object::Destroy(target->gameObject());
+  world.Step();  // destroyed at the end of this frame
+  const float yaw = camera->x;
+  world.Step();
+  EXPECT_FLOAT_EQ(camera->x, yaw);
 }
 
 TEST(ARPGcameraClampAngleTest, WrapsOnceThenClamps) {
