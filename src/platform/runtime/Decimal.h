@@ -6,6 +6,11 @@
 // double keeps 15 significant digits, as the managed runtime does; text
 // parses in the invariant form ("-12.50" keeps its scale of 2).
 //
+// Arithmetic is exact while the result fits 96 bits and 28 decimal places;
+// otherwise it rounds half to even, dropping decimal places, and throws
+// OverflowException only when the integer part alone does not fit. Division
+// and remainder by zero throw DivideByZeroException.
+//
 // A plain value: any thread.
 #pragma once
 
@@ -38,6 +43,16 @@ struct Decimal {
   bool IsZero() const { return hi == 0 && mid == 0 && lo == 0; }
   double ToDouble() const;
 
+  static Decimal Add(const Decimal& a, const Decimal& b);
+  static Decimal Subtract(const Decimal& a, const Decimal& b);
+  static Decimal Multiply(const Decimal& a, const Decimal& b);
+  // Exact where the quotient ends within 28 places, at the smallest scale
+  // not below a's scale minus b's; otherwise as many places as fit.
+  static Decimal Divide(const Decimal& a, const Decimal& b);
+  // a - b * truncate(a / b): the sign of a, the larger of the two scales.
+  static Decimal Remainder(const Decimal& a, const Decimal& b);
+  static Decimal Negate(const Decimal& d);
+
   bool operator==(const Decimal& other) const;
   std::int32_t GetHashCode() const;
 
@@ -45,5 +60,12 @@ struct Decimal {
   // a numeric format ("F2", "N0") is applied to the double value.
   std::string ToString(std::string_view format = {}) const;
 };
+
+inline Decimal operator+(const Decimal& a, const Decimal& b) { return Decimal::Add(a, b); }
+inline Decimal operator-(const Decimal& a, const Decimal& b) { return Decimal::Subtract(a, b); }
+inline Decimal operator*(const Decimal& a, const Decimal& b) { return Decimal::Multiply(a, b); }
+inline Decimal operator/(const Decimal& a, const Decimal& b) { return Decimal::Divide(a, b); }
+inline Decimal operator%(const Decimal& a, const Decimal& b) { return Decimal::Remainder(a, b); }
+inline Decimal operator-(const Decimal& d) { return Decimal::Negate(d); }
 
 }  // namespace Net::Rt

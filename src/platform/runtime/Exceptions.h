@@ -43,6 +43,7 @@ NET_RT_EXCEPTION_KIND(IndexOutOfRangeException, Exception, "System.IndexOutOfRan
 NET_RT_EXCEPTION_KIND(NullReferenceException, Exception, "System.NullReferenceException");
 NET_RT_EXCEPTION_KIND(InvalidCastException, Exception, "System.InvalidCastException");
 NET_RT_EXCEPTION_KIND(OverflowException, Exception, "System.OverflowException");
+NET_RT_EXCEPTION_KIND(DivideByZeroException, Exception, "System.DivideByZeroException");
 NET_RT_EXCEPTION_KIND(FormatException, Exception, "System.FormatException");
 NET_RT_EXCEPTION_KIND(SerializationException, Exception,
                       "System.Runtime.Serialization.SerializationException");
