@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/os/SocketException.h"
 #include "platform/os/internal/DatagramHeader.h"
@@ -14,6 +15,8 @@ namespace {
 // Completions may pile up far beyond the submission ring (one receive per
 // socket stays armed), so the completion ring is larger.
 constexpr unsigned kCompletionsPerEntry = 8;
+// A busy ring is tried again this many times before a submission fails.
+constexpr int kBusyRetries = 10'000;
 // Destruction waits out operations in flight this many times 100 ms at most.
 constexpr int kDrainRounds = 50;
 
@@ -38,25 +41,32 @@ UringCompletionQueue::~UringCompletionQueue() {
   io_uring_queue_exit(&ring_);
 }
 
+void UringCompletionQueue::SubmitQueued() {
+  for (int busy = 0;;) {
+    const int submitted = io_uring_submit(&ring_);
+    if (submitted >= 0) return;
+    // Busy: completions wait to be reaped, which a completion thread does
+    // without this lock. A submitter that is itself the only reaper would
+    // wait for ever: it gets the failure instead.
+    if ((submitted == -EAGAIN || submitted == -EBUSY) && ++busy < kBusyRetries) {
+      std::this_thread::yield();
+      continue;
+    }
+    if (submitted != -EINTR) throw SocketException(-submitted, "io_uring_submit");
+  }
+}
+
 template <typename Prepare>
 void UringCompletionQueue::SubmitLocked(std::uint64_t userData, Prepare&& prepare) {
   io_uring_sqe* entry = io_uring_get_sqe(&ring_);
   while (entry == nullptr) {
     // The ring is full of entries the kernel has not taken yet.
-    const int submitted = io_uring_submit(&ring_);
-    if (submitted < 0 && submitted != -EINTR && submitted != -EAGAIN && submitted != -EBUSY)
-      throw SocketException(-submitted, "io_uring_submit");
+    SubmitQueued();
     entry = io_uring_get_sqe(&ring_);
   }
   prepare(entry);
   io_uring_sqe_set_data64(entry, userData);
-  for (;;) {
-    const int submitted = io_uring_submit(&ring_);
-    if (submitted >= 0) return;
-    // The entry stays queued and goes with the next submission.
-    if (submitted == -EAGAIN || submitted == -EBUSY) return;
-    if (submitted != -EINTR) throw SocketException(-submitted, "io_uring_submit");
-  }
+  SubmitQueued();
 }
 
 template <typename Prepare>

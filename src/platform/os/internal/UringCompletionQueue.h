@@ -33,6 +33,8 @@ class UringCompletionQueue final : public CompletionQueue {
  private:
   // Takes a submission entry, lets `prepare` fill it, tags and submits it.
   // Caller holds submitMutex_.
+  // Hands the queued entries to the kernel. Caller holds submitMutex_.
+  void SubmitQueued();
   template <typename Prepare>
   void SubmitLocked(std::uint64_t userData, Prepare&& prepare);
   template <typename Prepare>

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "BackendParam.h"
+#include "IoTestSupport.h"
 #include "platform/os/CompletionQueue.h"
 #include "platform/os/DatagramRecord.h"
 #include "platform/os/IpEndPoint.h"
@@ -20,17 +20,7 @@ namespace {
 
 using namespace Net::Os;
 
-class CompletionQueueConcurrencyTest : public ::testing::TestWithParam<IoBackend> {
- protected:
-  void SetUp() override {
-    try {
-      queue_ = CompletionQueue::Create(GetParam(), 64);
-    } catch (const SocketException& e) {
-      GTEST_SKIP() << "backend cannot start here: " << e.what();
-    }
-  }
-  std::unique_ptr<CompletionQueue> queue_;
-};
+class CompletionQueueConcurrencyTest : public Net::Test::CompletionQueueFixture {};
 
 // Senders on several threads share the queue with a completion thread that
 // keeps one receive armed and re-arms it from its completion, as a server's

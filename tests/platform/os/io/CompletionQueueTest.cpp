@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "BackendParam.h"
+#include "IoTestSupport.h"
 #include "platform/os/DatagramRecord.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/SocketException.h"
@@ -21,17 +21,20 @@ namespace {
 
 using namespace Net::Os;
 
-class CompletionQueueTest : public ::testing::TestWithParam<IoBackend> {
- protected:
-  void SetUp() override {
-    try {
-      queue_ = CompletionQueue::Create(GetParam(), 64);
-    } catch (const SocketException& e) {
-      GTEST_SKIP() << "backend cannot start here: " << e.what();
-    }
-    ASSERT_EQ(queue_->Backend(), GetParam());
-  }
+// A datagram sent now stays in the socket: no receive of a queue takes it.
+void ExpectDatagramStaysInSocket(UdpSocket& socket) {
+  UdpSocket peer;
+  const std::uint8_t byte = 5;
+  peer.SendTo(&byte, 1, socket.LocalEndPoint());
+  ASSERT_TRUE(socket.Poll(false, 10'000'000));
+  std::uint8_t got = 0;
+  IpEndPoint from;
+  EXPECT_EQ(socket.TryReceiveFrom(&got, 1, from), 1);
+  EXPECT_EQ(got, 5);
+}
 
+class CompletionQueueTest : public Net::Test::CompletionQueueFixture {
+ protected:
   // Reaps until the completion tagged `tag` comes (others are kept).
   Completion Await(std::uint64_t tag) {
     for (auto it = reaped_.begin(); it != reaped_.end(); ++it) {
@@ -57,7 +60,6 @@ class CompletionQueueTest : public ::testing::TestWithParam<IoBackend> {
     return found;
   }
 
-  std::unique_ptr<CompletionQueue> queue_;
   std::vector<Completion> reaped_;
 };
 
@@ -128,11 +130,9 @@ TEST_P(CompletionQueueTest, DatagramsCarryTheirPeerBothWays) {
 }
 
 TEST_P(CompletionQueueTest, CancelEndsTheSocketsOperationsAndStopEndsTheRest) {
-  TcpListener listener(IpEndPoint::Loopback(0));
-  TcpSocket client;
-  client.Connect(listener.LocalEndPoint());
-  ASSERT_TRUE(listener.Poll(10'000'000));
-  TcpSocket server = listener.Accept();
+  Net::Test::TcpPair tcp;
+  TcpListener& listener = tcp.listener;
+  TcpSocket& server = tcp.server;
   UdpSocket udp;
   udp.Bind(IpEndPoint::Loopback(0));
 
@@ -157,15 +157,8 @@ TEST_P(CompletionQueueTest, CancelEndsTheSocketsOperationsAndStopEndsTheRest) {
   Completion none[4];
   EXPECT_EQ(queue_->Reap(none, 0), 0);
 
-  // The cancelled receive took nothing: a datagram now stays in the socket.
-  UdpSocket peer;
-  const std::uint8_t byte = 5;
-  peer.SendTo(&byte, 1, udp.LocalEndPoint());
-  ASSERT_TRUE(udp.Poll(false, 10'000'000));
-  std::uint8_t got = 0;
-  IpEndPoint from;
-  EXPECT_EQ(udp.TryReceiveFrom(&got, 1, from), 1);
-  EXPECT_EQ(got, 5);
+  // The cancelled receive took nothing.
+  ExpectDatagramStaysInSocket(udp);
 }
 
 TEST_P(CompletionQueueTest, DestroyingTheQueueWaitsOutWhatIsInFlight) {
@@ -175,14 +168,8 @@ TEST_P(CompletionQueueTest, DestroyingTheQueueWaitsOutWhatIsInFlight) {
   ASSERT_TRUE(queue_->SubmitReceiveFrom(udp.Fd(), *record, 1));
   queue_.reset();
   record.reset();
-  // The receive is gone with the queue: the datagram waits in the socket.
-  UdpSocket peer;
-  const std::uint8_t byte = 1;
-  peer.SendTo(&byte, 1, udp.LocalEndPoint());
-  ASSERT_TRUE(udp.Poll(false, 10'000'000));
-  std::uint8_t got = 0;
-  IpEndPoint from;
-  EXPECT_EQ(udp.TryReceiveFrom(&got, 1, from), 1);
+  // The receive is gone with the queue.
+  ExpectDatagramStaysInSocket(udp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CompletionQueueTest, Net::Test::kBothBackends,

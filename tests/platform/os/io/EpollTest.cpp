@@ -12,6 +12,8 @@
 #include "platform/os/TcpSocket.h"
 #include "platform/os/UdpSocket.h"
 
+#include "IoTestSupport.h"
+
 namespace {
 
 using namespace Net::Os;
@@ -57,11 +59,9 @@ TEST(EpollTest, ReportsTheTagOfTheSocketThatBecameReadyAndFollowsInterestChanges
 }
 
 TEST(EpollTest, OneShotReportsOnceUntilRearmedAndAPeerCloseIsAHangup) {
-  TcpListener listener(IpEndPoint::Loopback(0));
-  TcpSocket client;
-  client.Connect(listener.LocalEndPoint());
-  ASSERT_TRUE(listener.Poll(10'000'000));
-  TcpSocket server = listener.Accept();
+  Net::Test::TcpPair pair;
+  TcpSocket& client = pair.client;
+  TcpSocket& server = pair.server;
 
   Epoll set;
   set.Add(server.Fd(), IoEvents::Readable | IoEvents::OneShot, 9);
