@@ -33,8 +33,9 @@ void ForEachRead(std::span<const std::uint8_t> stream, std::span<const std::uint
                  Each each) {
   std::size_t at = 0;
   for (std::size_t i = 0; at < stream.size(); ++i) {
-    const std::size_t n =
-        i < sizes.size() ? std::min<std::size_t>(sizes[i] + 1u, stream.size() - at) : stream.size() - at;
+    const std::size_t n = i < sizes.size()
+                              ? std::min<std::size_t>(sizes[i] + 1u, stream.size() - at)
+                              : stream.size() - at;
     each(stream.subspan(at, n));
     at += n;
   }
