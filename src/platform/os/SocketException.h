@@ -14,6 +14,10 @@ class SocketException : public Rt::Exception {
   // The message is "<what>: <system text>".
   SocketException(int errorCode, const std::string& what);
   int ErrorCode() const noexcept { return errorCode_; }
+  // The process or the system is out of descriptors (EMFILE, ENFILE): an
+  // accept loop backs off instead of spinning on the waiting connection.
+  bool IsDescriptorLimit() const noexcept { return IsDescriptorLimit(errorCode_); }
+  static bool IsDescriptorLimit(int errorCode) noexcept;
   const char* KindName() const noexcept override { return "System.Net.Sockets.SocketException"; }
 
   // Throws for the current errno.

@@ -24,4 +24,20 @@ TcpSocket TcpListener::Accept() {
   }
 }
 
+TcpListener::AcceptStatus TcpListener::TryAccept(std::optional<TcpSocket>& accepted) {
+  for (;;) {
+    if (!handle_.Poll(false, 0)) return AcceptStatus::None;
+    // One accepting thread: what the poll saw is still there to take.
+    const int fd = ::accept4(handle_.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      accepted.emplace(TcpSocket(detail::SocketHandle(fd)));
+      return AcceptStatus::Accepted;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return AcceptStatus::None;
+    if (SocketException::IsDescriptorLimit(errno)) return AcceptStatus::DescriptorLimit;
+    SocketException::ThrowLast("accept");
+  }
+}
+
 }  // namespace Net::Os

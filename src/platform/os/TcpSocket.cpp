@@ -38,7 +38,15 @@ void TcpSocket::SendAll(const std::uint8_t* data, int count) {
 }
 
 int TcpSocket::Receive(std::uint8_t* buffer, int capacity) {
-  return handle_.ReceiveBytes(buffer, capacity, "recv");
+  return handle_.ReceiveBytes(buffer, capacity, 0, "recv");
+}
+
+int TcpSocket::TrySend(const std::uint8_t* data, int count) {
+  return handle_.SendBytes(data, count, MSG_NOSIGNAL | MSG_DONTWAIT, "send");
+}
+
+int TcpSocket::TryReceive(std::uint8_t* buffer, int capacity) {
+  return handle_.ReceiveBytes(buffer, capacity, MSG_DONTWAIT, "recv");
 }
 
 void TcpSocket::SetNoDelay(bool on) {
@@ -47,6 +55,10 @@ void TcpSocket::SetNoDelay(bool on) {
 
 void TcpSocket::ShutdownSend() {
   if (::shutdown(handle_.Fd(), SHUT_WR) != 0) SocketException::ThrowLast("shutdown");
+}
+
+void TcpSocket::Shutdown() noexcept {
+  if (handle_.IsOpen()) ::shutdown(handle_.Fd(), SHUT_RDWR);
 }
 
 }  // namespace Net::Os

@@ -22,6 +22,9 @@ class TcpSocket {
  public:
   // Opens an unconnected socket.
   TcpSocket();
+  // Takes ownership of a connected descriptor (one a completion accept
+  // handed out).
+  static TcpSocket Adopt(int fd) { return TcpSocket(detail::SocketHandle(fd)); }
   TcpSocket(TcpSocket&&) noexcept = default;
   TcpSocket& operator=(TcpSocket&&) noexcept = default;
 
@@ -38,6 +41,10 @@ class TcpSocket {
   // Bytes received (0: the peer closed), or -1 when a non-blocking socket
   // has nothing waiting.
   int Receive(std::uint8_t* buffer, int capacity);
+  // As Send and Receive, but never waiting, whatever the socket's mode
+  // (MSG_DONTWAIT): -1 when the call would block.
+  int TrySend(const std::uint8_t* data, int count);
+  int TryReceive(std::uint8_t* buffer, int capacity);
 
   void SetNonBlocking(bool on) { handle_.SetNonBlocking(on); }
   void SetNoDelay(bool on);
@@ -46,6 +53,10 @@ class TcpSocket {
   }
   // Ends the sending direction; the peer reads the end of the stream.
   void ShutdownSend();
+  // Ends both directions, so a thread still blocked on the socket or about
+  // to use it meets the end, and the descriptor can be closed safely once
+  // no thread holds it. A socket the peer already reset is no failure.
+  void Shutdown() noexcept;
 
   bool IsOpen() const { return handle_.IsOpen(); }
   void Close() noexcept { handle_.Close(); }

@@ -27,10 +27,19 @@ void UdpSocket::Connect(const IpEndPoint& remote) {
 }
 
 int UdpSocket::SendTo(const std::uint8_t* data, int count, const IpEndPoint& remote) {
+  return SendToFlags(data, count, remote, 0);
+}
+
+int UdpSocket::TrySendTo(const std::uint8_t* data, int count, const IpEndPoint& remote) {
+  return SendToFlags(data, count, remote, MSG_DONTWAIT);
+}
+
+int UdpSocket::SendToFlags(const std::uint8_t* data, int count, const IpEndPoint& remote,
+                           int flags) {
   sockaddr_in addr{};
   remote.ToSockAddr(addr);
   for (;;) {
-    const ssize_t sent = ::sendto(handle_.Fd(), data, static_cast<std::size_t>(count), 0,
+    const ssize_t sent = ::sendto(handle_.Fd(), data, static_cast<std::size_t>(count), flags,
                                   reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     if (sent >= 0) return static_cast<int>(sent);
     if (errno == EINTR) continue;
@@ -44,10 +53,18 @@ int UdpSocket::Send(const std::uint8_t* data, int count) {
 }
 
 int UdpSocket::ReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote) {
+  return ReceiveFromFlags(buffer, capacity, remote, 0);
+}
+
+int UdpSocket::TryReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote) {
+  return ReceiveFromFlags(buffer, capacity, remote, MSG_DONTWAIT);
+}
+
+int UdpSocket::ReceiveFromFlags(std::uint8_t* buffer, int capacity, IpEndPoint& remote, int flags) {
   for (;;) {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
-    const ssize_t got = ::recvfrom(handle_.Fd(), buffer, static_cast<std::size_t>(capacity), 0,
+    const ssize_t got = ::recvfrom(handle_.Fd(), buffer, static_cast<std::size_t>(capacity), flags,
                                    reinterpret_cast<sockaddr*>(&addr), &len);
     if (got >= 0) {
       remote = IpEndPoint::FromSockAddr(addr);
@@ -60,11 +77,24 @@ int UdpSocket::ReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remot
 }
 
 int UdpSocket::Receive(std::uint8_t* buffer, int capacity) {
-  return handle_.ReceiveBytes(buffer, capacity, "recv");
+  return handle_.ReceiveBytes(buffer, capacity, 0, "recv");
 }
 
 void UdpSocket::SetReceiveBufferSize(int bytes) {
   handle_.SetIntOption(SOL_SOCKET, SO_RCVBUF, bytes, "setsockopt SO_RCVBUF");
+}
+
+int UdpSocket::RaiseReceiveBuffer(int bytes) {
+  if (ReceiveBufferSize() < bytes) {
+    // The kernel caps SO_RCVBUF at rmem_max; a privileged process may go past it.
+    if (::setsockopt(handle_.Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+      ::setsockopt(handle_.Fd(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  }
+  return ReceiveBufferSize();
+}
+
+int UdpSocket::ReceiveBufferSize() const {
+  return handle_.GetIntOption(SOL_SOCKET, SO_RCVBUF, "getsockopt SO_RCVBUF");
 }
 
 void UdpSocket::SetSendBufferSize(int bytes) {

@@ -34,9 +34,18 @@ class UdpSocket {
   // non-blocking socket has nothing waiting.
   int ReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote);
   int Receive(std::uint8_t* buffer, int capacity);
+  // As SendTo and ReceiveFrom, but never waiting, whatever the socket's mode
+  // (MSG_DONTWAIT): -1 when the call would block.
+  int TrySendTo(const std::uint8_t* data, int count, const IpEndPoint& remote);
+  int TryReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote);
 
   void SetNonBlocking(bool on) { handle_.SetNonBlocking(on); }
   void SetReceiveBufferSize(int bytes);
+  // Best effort: asks for at least `bytes` of receive buffer (the system
+  // may cap it) and returns the size the socket then has; never throws for
+  // a refused size.
+  int RaiseReceiveBuffer(int bytes);
+  int ReceiveBufferSize() const;
   void SetSendBufferSize(int bytes);
   // True once readable (writable) within the wait; negative waits for ever.
   bool Poll(bool write, std::int64_t timeoutMicroseconds) const {
@@ -48,6 +57,9 @@ class UdpSocket {
   int Fd() const { return handle_.Fd(); }
 
  private:
+  int SendToFlags(const std::uint8_t* data, int count, const IpEndPoint& remote, int flags);
+  int ReceiveFromFlags(std::uint8_t* buffer, int capacity, IpEndPoint& remote, int flags);
+
   detail::SocketHandle handle_;
 };
 

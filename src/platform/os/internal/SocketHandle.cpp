@@ -68,6 +68,13 @@ void SocketHandle::SetIntOption(int level, int name, int value, const char* what
   if (::setsockopt(fd_, level, name, &value, sizeof value) != 0) SocketException::ThrowLast(what);
 }
 
+int SocketHandle::GetIntOption(int level, int name, const char* what) const {
+  int value = 0;
+  socklen_t len = sizeof value;
+  if (::getsockopt(fd_, level, name, &value, &len) != 0) SocketException::ThrowLast(what);
+  return value;
+}
+
 int SocketHandle::SendBytes(const std::uint8_t* data, int count, int flags, const char* what) {
   for (;;) {
     const ssize_t sent = ::send(fd_, data, static_cast<std::size_t>(count), flags);
@@ -78,9 +85,9 @@ int SocketHandle::SendBytes(const std::uint8_t* data, int count, int flags, cons
   }
 }
 
-int SocketHandle::ReceiveBytes(std::uint8_t* buffer, int capacity, const char* what) {
+int SocketHandle::ReceiveBytes(std::uint8_t* buffer, int capacity, int flags, const char* what) {
   for (;;) {
-    const ssize_t got = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), 0);
+    const ssize_t got = ::recv(fd_, buffer, static_cast<std::size_t>(capacity), flags);
     if (got >= 0) return static_cast<int>(got);
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;

@@ -32,10 +32,12 @@ class SocketHandle {
   IpEndPoint RemoteEndPoint() const;
   void SetNonBlocking(bool on);
   void SetIntOption(int level, int name, int value, const char* what);
-  // send/recv on the connected socket: the count, or -1 when a
-  // non-blocking socket would block; other failures throw with `what`.
+  int GetIntOption(int level, int name, const char* what) const;
+  // send/recv on the connected socket: the count, or -1 when the call would
+  // block (a non-blocking socket, or MSG_DONTWAIT); other failures throw
+  // with `what`.
   int SendBytes(const std::uint8_t* data, int count, int flags, const char* what);
-  int ReceiveBytes(std::uint8_t* buffer, int capacity, const char* what);
+  int ReceiveBytes(std::uint8_t* buffer, int capacity, int flags, const char* what);
   // Waits up to timeoutMicroseconds (negative: for ever) for the socket to
   // become readable (or writable); false on time-out.
   bool Poll(bool write, std::int64_t timeoutMicroseconds) const;

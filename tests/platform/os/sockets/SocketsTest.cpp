@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/os/IpEndPoint.h"
+#include "platform/os/OpenFileLimit.h"
 #include "platform/os/SocketException.h"
 #include "platform/os/TcpListener.h"
 #include "platform/os/TcpSocket.h"
@@ -93,6 +98,111 @@ TEST(TcpSocketTest, AcceptedStreamCarriesBytesBothWaysAndReportsTheClose) {
   server.Close();
   ASSERT_TRUE(client.Poll(false, 10'000'000));
   EXPECT_EQ(client.Receive(chunk, sizeof chunk), 0);
+}
+
+TEST(TcpSocketTest, TryCallsNeverWaitOnABlockingSocketAndShutdownEndsBothWays) {
+  TcpListener listener(IpEndPoint::Loopback(0));
+  std::optional<TcpSocket> accepted;
+  EXPECT_EQ(listener.TryAccept(accepted), TcpListener::AcceptStatus::None);
+  EXPECT_FALSE(accepted.has_value());
+  TcpSocket client;
+  client.Connect(listener.LocalEndPoint());
+  ASSERT_TRUE(listener.Poll(10'000'000));
+  ASSERT_EQ(listener.TryAccept(accepted), TcpListener::AcceptStatus::Accepted);
+  TcpSocket server = std::move(*accepted);
+
+  std::uint8_t chunk[4096];
+  EXPECT_EQ(server.TryReceive(chunk, sizeof chunk), -1);
+  // Fill the path until the socket takes no more, without ever blocking.
+  std::vector<std::uint8_t> block(1 << 16, 0x5A);
+  long long queued = 0;
+  for (;;) {
+    const int sent = client.TrySend(block.data(), static_cast<int>(block.size()));
+    if (sent < 0) break;
+    queued += sent;
+  }
+  EXPECT_GT(queued, 0);
+
+  server.Shutdown();
+  server.Shutdown();  // twice is no failure
+  ASSERT_TRUE(client.Poll(false, 10'000'000));
+  EXPECT_EQ(client.TryReceive(chunk, sizeof chunk), 0);
+  // Writing to a peer that shut down fails with the system's text, and
+  // without a SIGPIPE that would end the process.
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1000; ++i) {
+          client.TrySend(block.data(), static_cast<int>(block.size()));
+          client.Poll(true, 10'000);
+        }
+      },
+      SocketException);
+}
+
+TEST(UdpSocketTest, TryCallsNeverWaitAndTheReceiveBufferIsRaisedBestEffort) {
+  UdpSocket a, b;
+  a.Bind(IpEndPoint::Loopback(0));
+  b.Bind(IpEndPoint::Loopback(0));
+  std::uint8_t buffer[16];
+  IpEndPoint from;
+  EXPECT_EQ(b.TryReceiveFrom(buffer, sizeof buffer, from), -1);
+  const std::uint8_t byte = 3;
+  EXPECT_EQ(a.TrySendTo(&byte, 1, b.LocalEndPoint()), 1);
+  ASSERT_TRUE(b.Poll(false, 10'000'000));
+  EXPECT_EQ(b.TryReceiveFrom(buffer, sizeof buffer, from), 1);
+  EXPECT_EQ(from, a.LocalEndPoint());
+
+  const int before = b.ReceiveBufferSize();
+  const int after = b.RaiseReceiveBuffer(before * 4);
+  EXPECT_GE(after, before);
+  EXPECT_EQ(after, b.ReceiveBufferSize());
+  // A request below the present size leaves it.
+  EXPECT_EQ(b.RaiseReceiveBuffer(1), after);
+}
+
+// Restores the process's descriptor limit and closes the filler descriptors.
+struct DescriptorLimitGuard {
+  rlimit saved{};
+  std::vector<int> fillers;
+  DescriptorLimitGuard() { getrlimit(RLIMIT_NOFILE, &saved); }
+  ~DescriptorLimitGuard() {
+    for (int fd : fillers) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+};
+
+TEST(TcpListenerTest, OutOfDescriptorsIsReportedApartAndRaisingTheLimitLetsTheAcceptThrough) {
+  DescriptorLimitGuard guard;
+  TcpListener listener(IpEndPoint::Loopback(0));
+  TcpSocket client;
+  client.Connect(listener.LocalEndPoint());
+  ASSERT_TRUE(listener.Poll(10'000'000));
+
+  // Every descriptor below a lowered limit in use.
+  const int probe = ::dup(0);
+  ASSERT_GE(probe, 0);
+  guard.fillers.push_back(probe);
+  rlimit low = guard.saved;
+  low.rlim_cur = static_cast<rlim_t>(probe + 1);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int fd; (fd = ::dup(0)) >= 0;) guard.fillers.push_back(fd);
+  ASSERT_EQ(errno, EMFILE);
+  EXPECT_EQ(OpenFileLimit::Current(), probe + 1);
+
+  std::optional<TcpSocket> accepted;
+  EXPECT_EQ(listener.TryAccept(accepted), TcpListener::AcceptStatus::DescriptorLimit);
+  EXPECT_FALSE(accepted.has_value());
+
+  // The connection waited in the backlog meanwhile.
+  EXPECT_GT(OpenFileLimit::Raise(), probe + 1);
+  EXPECT_EQ(listener.TryAccept(accepted), TcpListener::AcceptStatus::Accepted);
+  ASSERT_TRUE(accepted.has_value());
+  EXPECT_EQ(accepted->RemoteEndPoint(), client.LocalEndPoint());
+
+  // What a blocking Accept throws for it tells the same apart.
+  EXPECT_TRUE(SocketException(EMFILE, "accept").IsDescriptorLimit());
+  EXPECT_TRUE(SocketException(ENFILE, "accept").IsDescriptorLimit());
+  EXPECT_FALSE(SocketException(ECONNRESET, "accept").IsDescriptorLimit());
 }
 
 }  // namespace
