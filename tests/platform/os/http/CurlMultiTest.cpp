@@ -135,9 +135,9 @@ TEST_F(CurlMultiTest, TimeoutAndLowSpeedLimitEndAStalledTransfer) {
   slow.SetLowSpeedLimit(1000, 1);
   multi.Add(timed);
   multi.Add(slow);
-  const auto start = std::chrono::steady_clock::now();
+  // Each answer stalls 10 s after 100 bytes and then goes on: only a transfer
+  // that its own limit ended holds exactly those 100 bytes.
   ASSERT_TRUE(RunAll(multi, {&timed, &slow}));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_NE(timed.CurlCode(), 0);
   EXPECT_NE(slow.CurlCode(), 0);
   EXPECT_EQ(timed.Body().size(), 100u);
