@@ -100,8 +100,8 @@ class WorldSlot {
 
  private:
   std::shared_ptr<Cell> From(detail::SlotStore& store) const {
-    return std::static_pointer_cast<Cell>(
-        store.Cell(index_, [] { return std::shared_ptr<detail::SlotCellBase>(std::make_shared<Cell>()); }));
+    return std::static_pointer_cast<Cell>(store.Cell(
+        index_, [] { return std::shared_ptr<detail::SlotCellBase>(std::make_shared<Cell>()); }));
   }
 
   int index_;
