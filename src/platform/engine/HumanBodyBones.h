@@ -1,5 +1,5 @@
-// The bones of a humanoid avatar, by number; LastBone counts them. An engine enumeration of 32
-// bits, described for the serialisers.
+// The bones of a humanoid avatar, by number; LastBone counts them.
+// An engine enumeration of 32 bits, described for the serialisers.
 #pragma once
 
 #include <cstdint>
