@@ -8,24 +8,17 @@
 namespace VentorEngine {
 
 void Animation::clip(std::shared_ptr<AnimationClip> value) {
-  log_.Set("clip", value);
-  clip_ = std::move(value);
+  log_.Assign("clip", clip_, std::move(value));
 }
 void Animation::playAutomatically(bool value) {
-  log_.Set("playAutomatically", value);
-  playAutomatically_ = value;
+  log_.Assign("playAutomatically", playAutomatically_, value);
 }
-void Animation::wrapMode(WrapMode value) {
-  log_.Set("wrapMode", value);
-  wrapMode_ = value;
-}
+void Animation::wrapMode(WrapMode value) { log_.Assign("wrapMode", wrapMode_, value); }
 void Animation::animatePhysics(bool value) {
-  log_.Set("animatePhysics", value);
-  animatePhysics_ = value;
+  log_.Assign("animatePhysics", animatePhysics_, value);
 }
 void Animation::cullingType(AnimationCullingType value) {
-  log_.Set("cullingType", value);
-  cullingType_ = value;
+  log_.Assign("cullingType", cullingType_, value);
 }
 
 std::shared_ptr<AnimationState> Animation::Find(std::string_view stateName) const {

@@ -33,56 +33,37 @@ int Animator::StringToHash(std::string_view text) {
 // Properties: each set is journalled, whatever the value.
 
 void Animator::rootPosition(const Vector3& value) {
-  log_.Set("rootPosition", value);
-  rootPosition_ = value;
+  log_.Assign("rootPosition", rootPosition_, value);
 }
 void Animator::rootRotation(const Quaternion& value) {
-  log_.Set("rootRotation", value);
-  rootRotation_ = value;
+  log_.Assign("rootRotation", rootRotation_, value);
 }
 void Animator::applyRootMotion(bool value) {
-  log_.Set("applyRootMotion", value);
-  applyRootMotion_ = value;
+  log_.Assign("applyRootMotion", applyRootMotion_, value);
 }
 void Animator::updateMode(AnimatorUpdateMode value) {
-  log_.Set("updateMode", value);
-  updateMode_ = value;
+  log_.Assign("updateMode", updateMode_, value);
 }
 void Animator::bodyPosition(const Vector3& value) {
-  log_.Set("bodyPosition", value);
-  bodyPosition_ = value;
+  log_.Assign("bodyPosition", bodyPosition_, value);
 }
 void Animator::bodyRotation(const Quaternion& value) {
-  log_.Set("bodyRotation", value);
-  bodyRotation_ = value;
+  log_.Assign("bodyRotation", bodyRotation_, value);
 }
-void Animator::stabilizeFeet(bool value) {
-  log_.Set("stabilizeFeet", value);
-  stabilizeFeet_ = value;
-}
+void Animator::stabilizeFeet(bool value) { log_.Assign("stabilizeFeet", stabilizeFeet_, value); }
 void Animator::feetPivotActive(float value) {
-  log_.Set("feetPivotActive", value);
-  feetPivotActive_ = value;
+  log_.Assign("feetPivotActive", feetPivotActive_, value);
 }
-void Animator::speed(float value) {
-  log_.Set("speed", value);
-  speed_ = value;
-}
+void Animator::speed(float value) { log_.Assign("speed", speed_, value); }
 void Animator::cullingMode(AnimatorCullingMode value) {
-  log_.Set("cullingMode", value);
-  cullingMode_ = value;
+  log_.Assign("cullingMode", cullingMode_, value);
 }
-void Animator::playbackTime(float value) {
-  log_.Set("playbackTime", value);
-  playbackTime_ = value;
-}
+void Animator::playbackTime(float value) { log_.Assign("playbackTime", playbackTime_, value); }
 void Animator::recorderStartTime(float value) {
-  log_.Set("recorderStartTime", value);
-  recorderStartTime_ = value;
+  log_.Assign("recorderStartTime", recorderStartTime_, value);
 }
 void Animator::recorderStopTime(float value) {
-  log_.Set("recorderStopTime", value);
-  recorderStopTime_ = value;
+  log_.Assign("recorderStopTime", recorderStopTime_, value);
 }
 void Animator::runtimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> value) {
   log_.Set("runtimeAnimatorController", value);
@@ -98,21 +79,13 @@ void Animator::runtimeAnimatorController(std::shared_ptr<RuntimeAnimatorControll
   }
 }
 void Animator::avatar(std::shared_ptr<Avatar> value) {
-  log_.Set("avatar", value);
-  avatar_ = std::move(value);
+  log_.Assign("avatar", avatar_, std::move(value));
 }
 void Animator::layersAffectMassCenter(bool value) {
-  log_.Set("layersAffectMassCenter", value);
-  layersAffectMassCenter_ = value;
+  log_.Assign("layersAffectMassCenter", layersAffectMassCenter_, value);
 }
-void Animator::logWarnings(bool value) {
-  log_.Set("logWarnings", value);
-  logWarnings_ = value;
-}
-void Animator::fireEvents(bool value) {
-  log_.Set("fireEvents", value);
-  fireEvents_ = value;
-}
+void Animator::logWarnings(bool value) { log_.Assign("logWarnings", logWarnings_, value); }
+void Animator::fireEvents(bool value) { log_.Assign("fireEvents", fireEvents_, value); }
 
 // Parameters.
 

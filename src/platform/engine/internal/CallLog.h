@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -32,6 +33,13 @@ class CallLog {
   template <typename T>
   void Set(std::string_view property, const T& value) {
     lines_.push_back(std::string(property) + " = " + Text(value));
+  }
+
+  // Journals the set, then stores the value.
+  template <typename T, typename V>
+  void Assign(std::string_view property, T& field, V&& value) {
+    Set(property, value);
+    field = std::forward<V>(value);
   }
 
   const std::vector<std::string>& Lines() const { return lines_; }
