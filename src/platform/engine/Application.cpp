@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,8 @@ struct Paths {
   std::mutex lock;
   std::optional<std::string> persistent, streaming, data, config;
 };
+
+std::atomic<bool> inBackground{false};
 
 Paths& State() {
   static Paths paths;
@@ -74,5 +77,13 @@ void Application::SetConfigPath(std::string path) {
   else
     State().config = std::move(path);
 }
+
+}  // namespace VentorEngine
+
+namespace VentorEngine {
+
+bool Application::runInBackground() { return inBackground.load(); }
+
+void Application::runInBackground(bool value) { inBackground.store(value); }
 
 }  // namespace VentorEngine

@@ -6,7 +6,8 @@
 // NET_STREAMING_ASSETS_PATH, NET_DATA_PATH, NET_CONFIG_PATH) or default to
 // folders under the working directory; the configuration path defaults to
 // the persistent data path. Tests point them at a temporary folder with the
-// setters. Thread safe.
+// setters. runInBackground says whether the game keeps running while it
+// is not in front (off unless set). Thread safe.
 #pragma once
 
 #include <string>
@@ -31,6 +32,9 @@ class Application {
   static void SetDataPath(std::string path);
   // An empty path goes back to following the persistent data path.
   static void SetConfigPath(std::string path);
+
+  static bool runInBackground();
+  static void runInBackground(bool value);
 };
 
 }  // namespace VentorEngine

@@ -58,6 +58,8 @@ class GameObject : public Object {
   const std::vector<std::shared_ptr<Component>>& GetComponents() const { return components_; }
 
   World* world() const { return world_; }
+  // Kept through scene loads (Object::DontDestroyOnLoad).
+  bool keptOnLoad() const { return keepOnLoad_; }
 
  private:
   // Only Create makes game objects; the key lets make_shared reach the
@@ -72,6 +74,7 @@ class GameObject : public Object {
  private:
   friend class World;
   friend class Transform;
+  friend class Object;
   void Attach(const std::shared_ptr<Component>& component);
   // Brings the script components of this object and its children in line
   // with their active state.
@@ -81,6 +84,7 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   World* world_ = nullptr;
   bool activeSelf_ = true;
+  bool keepOnLoad_ = false;
 };
 
 template <typename T>

@@ -1,5 +1,6 @@
 #include "platform/engine/Object.h"
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -24,6 +25,23 @@ void Object::Destroy(Object* obj) {
   if (world == nullptr) return;
   obj->destroyRequested_ = true;
   world->RequestDestroy(*obj);
+}
+
+void Object::DontDestroyOnLoad(Object* target) {
+  if (!IsAlive(target)) return;
+  GameObject* gameObject = dynamic_cast<GameObject*>(target);
+  std::shared_ptr<GameObject> owner;
+  if (gameObject == nullptr) {
+    if (auto* component = dynamic_cast<Component*>(target)) owner = component->gameObject();
+    gameObject = owner.get();
+  }
+  if (gameObject == nullptr) return;
+  if (gameObject->transform() && gameObject->transform()->parent()) {
+    Debug::LogWarning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    return;
+  }
+  gameObject->keepOnLoad_ = true;
 }
 
 std::shared_ptr<Object> Object::FindFirstObject(const std::function<bool(const Object&)>& match) {

@@ -42,6 +42,15 @@ class Object : public std::enable_shared_from_this<Object> {
     Destroy(static_cast<Object*>(obj.get()));
   }
 
+  // Keeps a root game object (or the root game object of a component)
+  // through scene loads of its world (World::LoadScene). A target that is
+  // not at the root is left alone, with a warning.
+  static void DontDestroyOnLoad(Object* target);
+  template <typename T>
+  static void DontDestroyOnLoad(const std::shared_ptr<T>& target) {
+    DontDestroyOnLoad(static_cast<Object*>(target.get()));
+  }
+
   // The first live component of type T on an active game object of the
   // current world, in creation order; null when there is none.
   template <typename T>

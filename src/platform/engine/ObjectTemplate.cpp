@@ -2,12 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/IModuleHost.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/JsonReader.h"
 
 namespace VentorEngine {
+
+ObjectTemplate::ObjectTemplate(std::string name, Builder builder)
+    : name_(std::move(name)), builder_(std::move(builder)) {
+  if (!builder_) throw Net::Rt::ArgumentNullException("builder");
+}
 
 ObjectTemplate ObjectTemplate::Parse(std::string_view json) {
   const auto doc = Net::Rt::JsonReader<nlohmann::json>::Parse(json, /*allowExceptions=*/false);
@@ -37,6 +43,26 @@ ObjectInstance ObjectTemplate::Instantiate(IModuleHost& host) const {
   }
   for (auto& c : made) c.object->Awake();
   return ObjectInstance(name_, std::move(made));
+}
+
+}  // namespace VentorEngine
+
+namespace VentorEngine {
+
+std::shared_ptr<GameObject> ObjectTemplate::Instantiate() const {
+  if (!builder_)
+    throw Net::Rt::InvalidOperationException(
+        "the template " + name_ + " is made of type names: instantiate it through a module host");
+  auto root = GameObject::Create(name_);
+  root->SetActive(false);
+  try {
+    builder_(*root);
+  } catch (...) {
+    Object::Destroy(root);
+    throw;
+  }
+  root->SetActive(true);
+  return root;
 }
 
 }  // namespace VentorEngine

@@ -1,9 +1,16 @@
-// The engine's resource store: the assets built into the game, kept in the
-// order the engine lists them. A headless engine has no build step, so the
-// host or a test adds the resources it wants listed. Main thread only.
+// The engine's resource store: assets (clips, controllers, avatars,
+// templates' parts ...) under paths such as "Characters/Hero". The game
+// loads them; a host or a test puts them in with Add. LoadAll gives every
+// asset under a path (the asset of that path and those in the folder of
+// that name, at any depth; "" is the root: all of them) in the order they
+// were added, which peers rely on to number resources alike.
+// Thread safe; an asset itself is used on the main thread only.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -12,14 +19,34 @@ namespace VentorEngine {
 
 class Resources {
  public:
-  // Every resource of the store, of all types, from its root, in the order
-  // they were added (a resource added twice is listed twice).
-  static std::vector<std::shared_ptr<Object>> LoadAll();
-
-  // Appends a resource to the store (host and tests).
-  static void Add(std::shared_ptr<Object> resource);
-  // Empties the store (tests).
+  // Throws ArgumentNullException for a null asset.
+  static void Add(std::string path, std::shared_ptr<Object> asset);
+  // At the root (no path).
+  static void Add(std::shared_ptr<Object> asset) { Add(std::string(), std::move(asset)); }
+  // Forgets every asset (tests).
   static void Clear();
+
+  static std::vector<std::shared_ptr<Object>> LoadAll(std::string_view path);
+  // Every asset of the store.
+  static std::vector<std::shared_ptr<Object>> LoadAll() { return LoadAll(""); }
+  template <typename T>
+  static std::vector<std::shared_ptr<T>> LoadAll(std::string_view path) {
+    std::vector<std::shared_ptr<T>> found;
+    for (auto& asset : LoadAll(path))
+      if (auto t = std::dynamic_pointer_cast<T>(asset)) found.push_back(std::move(t));
+    return found;
+  }
+  // The first asset (of type T) added under exactly this path, or null.
+  static std::shared_ptr<Object> Load(std::string_view path);
+  template <typename T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    for (auto& asset : At(path))
+      if (auto t = std::dynamic_pointer_cast<T>(asset)) return t;
+    return nullptr;
+  }
+
+ private:
+  static std::vector<std::shared_ptr<Object>> At(std::string_view path);
 };
 
 }  // namespace VentorEngine

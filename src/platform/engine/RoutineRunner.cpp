@@ -6,6 +6,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/EngineHost.h"
+#include "platform/engine/World.h"
 #include "platform/engine/internal/FrameSteps.h"
 
 namespace VentorEngine {
@@ -21,9 +22,14 @@ Registry& Runners() {
   return *registry;
 }
 
+std::uint64_t CurrentWorldId() {
+  World* world = World::Current();
+  return world ? world->Id() : 0;
+}
+
 }  // namespace
 
-RoutineRunner::RoutineRunner() {
+RoutineRunner::RoutineRunner() : worldId_(CurrentWorldId()) {
   std::lock_guard guard(Runners().lock);
   Runners().runners.push_back(this);
 }
@@ -36,10 +42,12 @@ RoutineRunner::~RoutineRunner() {
 
 void RoutineRunner::StepAll() {
   EngineHost::AssertMainThread();
+  const std::uint64_t world = CurrentWorldId();
   std::vector<RoutineRunner*> snapshot;
   {
     std::lock_guard guard(Runners().lock);
-    snapshot = Runners().runners;
+    for (RoutineRunner* runner : Runners().runners)
+      if (runner->worldId_ == world) snapshot.push_back(runner);
   }
   for (RoutineRunner* runner : snapshot) {
     {

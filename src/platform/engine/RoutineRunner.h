@@ -5,6 +5,11 @@
 // routine whose wait is over runs one step, in the order they were started.
 // A routine that fails is logged through Debug and ends; the others go on.
 //
+// A runner belongs to the world current when it was made (World::Current;
+// none when no world was), and only frames of that world step it: a
+// world's Step runs the player loop with the world current. Runners made
+// with no world current are stepped by frames run with none.
+//
 // Main thread only (the thread that made the runner; checked in debug
 // builds). Routines may start and stop routines (their own too)
 // while they run; a routine started during a step first waits for the next
@@ -36,8 +41,11 @@ class RoutineRunner {
   // Routines still waiting.
   int Count() const;
 
-  // One frame's step of every live runner (the player loop's step).
+  // One frame's step of every live runner of the current world (the
+  // player loop's step).
   static void StepAll();
+  // The Id of the world the runner belongs to; 0 for none.
+  std::uint64_t worldId() const { return worldId_; }
 
  private:
   struct Entry {
@@ -50,6 +58,7 @@ class RoutineRunner {
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::uint64_t worldId_;
   Handle next_ = 1;
   int running_ = 0;  // routine steps on the stack: entries must stay put
   Net::Rt::OwnerThreadCheck owner_;

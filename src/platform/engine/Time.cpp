@@ -2,22 +2,20 @@
 
 #include <mutex>
 
+#include "platform/engine/World.h"
+#include "platform/engine/internal/EngineClock.h"
+
 namespace VentorEngine {
 namespace {
 
-struct Clock {
-  std::mutex lock;
-  double time = 0;
-  double unscaled = 0;
-  double delta = 0;
-  double unscaledDelta = 0;
-  float scale = 1;
-  int frames = 0;
-};
-
-Clock& State() {
-  static Clock* clock = new Clock;
+detail::EngineClock& ProcessClock() {
+  static auto* clock = new detail::EngineClock;
   return *clock;
+}
+
+detail::EngineClock& State() {
+  World* world = World::Current();
+  return world ? world->clock() : ProcessClock();
 }
 
 }  // namespace
@@ -25,45 +23,52 @@ Clock& State() {
 float Time::time() { return static_cast<float>(timeAsDouble()); }
 
 double Time::timeAsDouble() {
-  std::lock_guard guard(State().lock);
-  return State().time;
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return c.time;
 }
 
 float Time::unscaledTime() { return static_cast<float>(unscaledTimeAsDouble()); }
 
 double Time::unscaledTimeAsDouble() {
-  std::lock_guard guard(State().lock);
-  return State().unscaled;
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return c.unscaled;
 }
 
 float Time::deltaTime() {
-  std::lock_guard guard(State().lock);
-  return static_cast<float>(State().delta);
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return static_cast<float>(c.delta);
 }
 
 float Time::unscaledDeltaTime() {
-  std::lock_guard guard(State().lock);
-  return static_cast<float>(State().unscaledDelta);
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return static_cast<float>(c.unscaledDelta);
 }
 
 float Time::timeScale() {
-  std::lock_guard guard(State().lock);
-  return State().scale;
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return c.scale;
 }
 
 void Time::timeScale(float scale) {
-  std::lock_guard guard(State().lock);
-  State().scale = (scale > 0) ? scale : 0.0f;
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  c.scale = (scale > 0) ? scale : 0.0f;
 }
 
 int Time::frameCount() {
-  std::lock_guard guard(State().lock);
-  return State().frames;
+  auto& c = State();
+  std::lock_guard guard(c.lock);
+  return c.frames;
 }
 
 void Time::Step(double unscaledDelta) {
-  std::lock_guard guard(State().lock);
-  Clock& c = State();
+  auto& c = State();
+  std::lock_guard guard(c.lock);
   const double dt = (unscaledDelta > 0) ? unscaledDelta : 0.0;
   c.unscaledDelta = dt;
   c.delta = dt * c.scale;
@@ -73,8 +78,8 @@ void Time::Step(double unscaledDelta) {
 }
 
 void Time::Reset() {
-  std::lock_guard guard(State().lock);
-  Clock& c = State();
+  auto& c = State();
+  std::lock_guard guard(c.lock);
   c.time = c.unscaled = c.delta = c.unscaledDelta = 0;
   c.scale = 1;
   c.frames = 0;

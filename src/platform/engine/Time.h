@@ -2,7 +2,12 @@
 // game is paused), unscaled time, the last frame's deltas and the frame
 // count. The host, or a test, advances it once per frame with Step; nothing
 // reads a wall clock, so waits measured in game time are deterministic.
-// Thread safe (readers see whole frames).
+//
+// Every world keeps its own clock: while a world is current on the calling
+// thread (World::Current), Time reads and steps that world's clock; with no
+// world current, the process's own clock. Other threads have no current
+// world and so see the process clock. Thread safe (readers see whole
+// frames).
 #pragma once
 
 namespace VentorEngine {

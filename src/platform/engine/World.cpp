@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "platform/engine/Debug.h"
@@ -9,17 +10,51 @@
 #include "platform/engine/ScriptComponent.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/internal/EngineClock.h"
+#include "platform/engine/internal/SlotStore.h"
 
 namespace VentorEngine {
 namespace {
 
-thread_local World* current = nullptr;
+struct ThreadWorlds {
+  std::vector<World*> live;    // in the order they were made
+  std::vector<World*> scopes;  // innermost last; null once its world ended
+};
+
+thread_local ThreadWorlds worlds;
+
+std::uint64_t NextWorldId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
-World::World() : previous_(current) { current = this; }
+World::Scope::Scope(World& world) { worlds.scopes.push_back(&world); }
+
+World::Scope::~Scope() { worlds.scopes.pop_back(); }
+
+World::World()
+    : clock_(std::make_unique<detail::EngineClock>()),
+      slots_(std::make_unique<detail::SlotStore>()),
+      id_(NextWorldId()) {
+  worlds.live.push_back(this);
+}
 
 World::~World() {
+  {
+    // Its objects end in their own world, and its slots' values may still
+    // reach it while they go.
+    Scope scope(*this);
+    DestroyAll();
+    slots_->Release();
+  }
+  auto& live = worlds.live;
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  std::replace(worlds.scopes.begin(), worlds.scopes.end(), this, static_cast<World*>(nullptr));
+}
+
+void World::DestroyAll() {
   // Whatever is left goes the way of any destruction, so its components
   // get OnDisable and OnDestroy. A root at a time: children go with it.
   while (!objects_.empty()) {
@@ -36,10 +71,25 @@ World::~World() {
     DestroyGameObjectNow(*root);
   }
   destroyQueue_.clear();
-  if (current == this) current = previous_;
 }
 
-World* World::Current() { return current; }
+World* World::Current() {
+  if (!worlds.scopes.empty()) return worlds.scopes.back();
+  return worlds.live.empty() ? nullptr : worlds.live.back();
+}
+
+void World::LoadScene(std::string sceneName) { pendingScene_ = std::move(sceneName); }
+
+void World::ProcessSceneLoad() {
+  if (!pendingScene_) return;
+  sceneName_ = std::move(*pendingScene_);
+  pendingScene_.reset();
+  std::vector<std::shared_ptr<GameObject>> roots;
+  for (const auto& o : objects_)
+    if (!o->keepOnLoad_ && !(o->transform() && o->transform()->parent())) roots.push_back(o);
+  for (const auto& root : roots) Object::Destroy(root);
+  ProcessDestroyQueue();
+}
 
 template <typename F>
 void World::Invoke(ScriptComponent& script, F step) {
@@ -96,6 +146,8 @@ std::vector<std::shared_ptr<ScriptComponent>> World::ActiveScripts() const {
 }
 
 void World::Step(float deltaTime) {
+  Scope scope(*this);
+  ProcessSceneLoad();
   Time::Step(deltaTime);
   ++frameCount_;
   for (const auto& s : ActiveScripts()) {
@@ -113,6 +165,7 @@ void World::Step(float deltaTime) {
 }
 
 void World::Quit() {
+  Scope scope(*this);
   for (const auto& s : ActiveScripts())
     if (s->isActiveAndEnabled()) Invoke(*s, [](ScriptComponent& x) { x.OnApplicationQuit(); });
 }
@@ -193,3 +246,15 @@ std::shared_ptr<Object> World::FindFirst(const std::function<bool(const Object&)
 }
 
 }  // namespace VentorEngine
+
+namespace VentorEngine::detail {
+
+SlotStore& CurrentSlotStore() {
+  static auto* process = new SlotStore;
+  World* world = World::Current();
+  return world ? world->slots() : *process;
+}
+
+SlotStore& SlotStoreOf(World& world) { return world.slots(); }
+
+}  // namespace VentorEngine::detail

@@ -24,6 +24,8 @@ class Zlib {
   // inflates to more than maxOutput bytes (or MaxInflatedBytes, if lower).
   static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> stream,
                                               std::size_t maxOutput = kDefaultMaxOutput);
+  // zlib's CRC-32 of the bytes.
+  static std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace Net::Os

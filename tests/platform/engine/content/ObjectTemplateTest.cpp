@@ -1,5 +1,7 @@
 #include "platform/engine/ObjectTemplate.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,11 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleBuilder.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ScriptComponent.h"
 #include "platform/engine/ScriptRegistry.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/InputLimits.h"
 
@@ -97,6 +103,64 @@ TEST(ObjectTemplateTest, TemplatesPastTheInputLimitsAreRejected) {
   EXPECT_NO_THROW(ObjectTemplate::Parse(R"({"name":"E","components":["A","B"]})"));
   EXPECT_THROW(ObjectTemplate::Parse(R"({"name":"E","components":["A","B","C"]})"),
                Net::Rt::FormatException);
+}
+
+// Notes at Awake how many components its object carries by then.
+class Part : public VentorEngine::ScriptComponent {
+ public:
+  explicit Part(std::vector<std::string>* journal) : journal_(journal) {}
+
+ protected:
+  void Awake() override {
+    journal_->push_back(gameObject()->name + " sees " +
+                        std::to_string(gameObject()->GetComponents().size()));
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+TEST(ObjectTemplateTest, ABuiltTemplateIsMadeInTheCurrentWorldAndWakesOnceWhole) {
+  std::vector<std::string> journal;
+  const ObjectTemplate player("Player", [&](VentorEngine::GameObject& root) {
+    root.AddComponent<Part>(&journal);
+    root.AddComponent<Part>(&journal);
+    auto hand = VentorEngine::GameObject::Create("Hand");
+    hand->transform()->SetParent(root.transform().get());
+    hand->AddComponent<Part>(&journal);
+  });
+  VentorEngine::World a;
+  VentorEngine::World b;
+  std::shared_ptr<VentorEngine::GameObject> copy;
+  {
+    VentorEngine::World::Scope scope(a);
+    copy = player.Instantiate();
+  }
+  EXPECT_EQ(copy->world(), &a);
+  EXPECT_TRUE(b.Objects().empty());
+  EXPECT_EQ(copy->name, "Player");
+  EXPECT_TRUE(copy->activeSelf());
+  EXPECT_EQ(copy->transform()->childCount(), 1);
+  // transform + two parts on the root, transform + one part on the child
+  EXPECT_EQ(journal, (std::vector<std::string>{"Player sees 3", "Player sees 3", "Hand sees 2"}));
+  EXPECT_EQ(player.Instantiate()->world(), &b);  // b, the latest world, is current
+}
+
+TEST(ObjectTemplateTest, AFailingBuilderLeavesNothingAndTextTemplatesNeedAHost) {
+  const ObjectTemplate broken("Broken", [](VentorEngine::GameObject& root) {
+    VentorEngine::GameObject::Create("Child")->transform()->SetParent(root.transform().get());
+    throw std::runtime_error("no parts");
+  });
+  EXPECT_THROW(ObjectTemplate("Empty", nullptr), Net::Rt::ArgumentNullException);
+  {
+    VentorEngine::World world;
+    EXPECT_THROW(broken.Instantiate(), std::runtime_error);
+    world.Step();
+    EXPECT_TRUE(world.Objects().empty());
+    const auto parsed = ObjectTemplate::Parse(R"({"name":"E","components":[]})");
+    EXPECT_THROW(parsed.Instantiate(), Net::Rt::InvalidOperationException);
+  }
+  EXPECT_THROW(broken.Instantiate(), Net::Rt::InvalidOperationException);  // no world
 }
 
 }  // namespace
