@@ -237,6 +237,23 @@ TEST_F(ClientBaseTest, AReconnectStartsTheKernelOverWithTheServersNewChannel) {
   EXPECT_EQ(client.UID(), 10000);
 }
 
+TEST_F(ClientBaseTest, TheAckOfTheReplyAfterAReconnectSurvivesTheQueueReset) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, true);
+  TestClient client(true);
+  ASSERT_TRUE(ConnectTo(client, peer));
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > 0; }, [] { Step(1); }));
+  for (int tick = 0; tick < 11; ++tick) Step(1000);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
+                                   [] {}));
+  // The new kernel acknowledged the second reply during the handshake; the
+  // first send tick takes that out, before the peer has any cause to resend.
+  const int before = peer.KernelPackets();
+  EXPECT_GE(client.Unreliable(), 1);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > before; }, [] { Step(1); }));
+  EXPECT_EQ(peer.SentKernelPackets(), 2);
+}
+
 TEST_F(ClientBaseTest, ReconnectingGivesUpAfterReconnectCount) {
   TestPeer peer;
   peer.ReplyToIdentity(kReply, false);
