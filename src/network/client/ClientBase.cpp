@@ -741,6 +741,7 @@ void ClientBase::Close(bool await, std::int32_t millisecondsTimeout) {
   WaitIdentityLoop();
   CloseSocket();
   ResetQueues();
+  StackStream.reset();
   uid_.store(0);
   currReconnect_.store(0);
   ClientBase* self = this;

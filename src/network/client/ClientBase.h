@@ -380,6 +380,9 @@ class ClientBase : public Share::RpcRegistry {
   std::atomic<std::int32_t> networkFlowHandlerID{0}, heartHandlerID{0}, syncVarHandlerID{0},
       updateHandlerID{0}, sendHandlerID{0}, singleReceiveHandlerID{0};
   std::recursive_mutex SyncRoot;
+  // Reassembly of the stream transport (which makes it); Close drops it
+  // once the receiving threads are stopped.
+  std::unique_ptr<Wire::TcpStreamState> StackStream;
 
  private:
   struct Hooks {
