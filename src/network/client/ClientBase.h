@@ -143,6 +143,8 @@ class ClientBase : public Share::RpcRegistry {
   Rt::Event<const std::string&, std::uint16_t> OnSwitchPortHandle;
   Rt::Event<std::int32_t, std::int32_t> OnWhenQueuing;
   Rt::Event<std::int32_t> OnUpdateVersion;
+  // Kept for the game's code; the core never raises it.
+  Rt::Event<std::int32_t, std::int32_t> OnRegisterNetworkIdentity;
   // Raised by the stream transport when a frame could not be sent.
   Rt::Event<const Bytes&, bool> OnSendErrorHandle;
   // Progress of large reliable transfers (posted; the datagram transport
