@@ -307,6 +307,23 @@ VentorEngine::Routine AwaitReply(ClientBase::CallTask result, std::vector<std::i
   out.push_back(First(result));
 }
 
+VentorEngine::Routine AwaitConnect(ClientBase::ConnectTask result, std::vector<bool>& out) {
+  co_yield result;
+  out.push_back(*result->Wait(std::chrono::milliseconds(0)));
+}
+
+TEST_F(ClientRequestsTest, AnEngineRoutineResumesFromTheConnectResult) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, false);
+  RequestClient client;
+  VentorEngine::RoutineRunner runner;
+  std::vector<bool> out;
+  runner.StartCoroutine(AwaitConnect(client.Connect("127.0.0.1", peer.Port()), out));
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return !out.empty(); },
+                                   [] { VentorEngine::RoutineRunner::StepAll(); }));
+  EXPECT_EQ(out, std::vector<bool>{true});
+}
+
 TEST_F(ClientRequestsTest, AnEngineRoutineResumesFromTheResult) {
   RequestClient client;
   client.RegisterSelf();
