@@ -176,10 +176,51 @@ void ClientBase::OnDeserializeOPT(DeserializeOptHook hook) {
   std::lock_guard lock(stateLock_);
   hooks_.deserializeOpt = std::move(hook);
 }
+void ClientBase::OnRpcTaskRegister(RpcTaskHook hook) {
+  std::lock_guard lock(stateLock_);
+  hooks_.rpcTaskRegister = std::move(hook);
+}
+
+ClientBase::ProgressHandler ClientBase::OnRevdRTProgress() const {
+  std::lock_guard lock(stateLock_);
+  return revdRTProgress_;
+}
+void ClientBase::OnRevdRTProgress(ProgressHandler handler) {
+  std::lock_guard lock(stateLock_);
+  revdRTProgress_ = std::move(handler);
+}
+ClientBase::ProgressHandler ClientBase::OnSendRTProgress() const {
+  std::lock_guard lock(stateLock_);
+  return sendRTProgress_;
+}
+void ClientBase::OnSendRTProgress(ProgressHandler handler) {
+  std::lock_guard lock(stateLock_);
+  sendRTProgress_ = std::move(handler);
+}
+
+void ClientBase::InvokeRevdRTProgress(std::int32_t currValue, std::int32_t dataCount) {
+  const auto handler = OnRevdRTProgress();
+  if (!handler) return;
+  const Share::RTProgress progress(
+      static_cast<float>(currValue) / static_cast<float>(dataCount) * 100.0f,
+      Share::RTState::Sending);
+  Post([handler, progress] { handler(progress); });
+}
 
 void ClientBase::ResetQueues() {
   rPCModels_.store(std::make_shared<Queue>());
   rtRPCModels_.store(std::make_shared<Queue>());
+}
+
+void ClientBase::ResetQueuesKeepingKernelPackets() {
+  const auto fresh = std::make_shared<Queue>();
+  const auto old = rPCModels_.exchange(fresh);
+  rtRPCModels_.store(std::make_shared<Queue>());
+  // The new kernel's acknowledgements of the identity reply: dropped, the
+  // server's channel would stall until its resends.
+  RPCModel model;
+  while (old->TryDequeue(model))
+    if (model.cmd == NetCmd::ReliableTransport) fresh->Enqueue(model);
 }
 
 void ClientBase::Post(Action action) { WorkerQueue.Enqueue(std::move(action)); }
@@ -588,6 +629,8 @@ void ClientBase::Reconnection() {
   SetHeartInterval(ReconnectInterval.load());
   Post([this] { OnTryToConnectHandle(); });
   NDebug::Log(Rt::Format("尝试重连:{0}...", attempt));
+  // What the lost connection left queued (old kernel packets too) goes now.
+  ResetQueues();
   ConnectResult(host, port, localPort.load(), [this](bool ok) { OnReconnectConnected(ok); });
 }
 
@@ -597,7 +640,7 @@ void ClientBase::OnReconnectConnected(bool isConnect) {
     currReconnect_.store(0);
     heart_.store(0);
     SetState(Share::NetworkState::Reconnect);
-    ResetQueues();
+    ResetQueuesKeepingKernelPackets();
     SetHeartInterval(HeartInterval.load());
     Post([this] { OnReconnectHandle(); });
     NDebug::Log("重连成功...");
@@ -630,7 +673,15 @@ bool ClientBase::UpdateHandler() {
   return openClient_.load();
 }
 
-bool ClientBase::SyncVarHandler() { return Connected(); }
+bool ClientBase::SyncVarHandler() {
+  try {
+    if (auto bytes = Helper::SyncVarHelper::CheckSyncVar(true, SyncVarDic()))
+      SendRT(Cmd(NetCmd::SyncVarP2P), *bytes);
+  } catch (const std::exception& e) {
+    NDebug::LogError(Rt::Describe(e));
+  }
+  return Connected();
+}
 
 bool ClientBase::NetworkFlowHandler() {
   const std::int64_t out = outflowTotal.fetch_add(sendCount.load()) + sendCount.load();
@@ -690,6 +741,7 @@ void ClientBase::Close(bool await, std::int32_t millisecondsTimeout) {
   WaitIdentityLoop();
   CloseSocket();
   ResetQueues();
+  StackStream.reset();
   uid_.store(0);
   currReconnect_.store(0);
   ClientBase* self = this;
@@ -736,6 +788,8 @@ void ClientBase::Disconnect(bool) {
 
 void ClientBase::NetworkTick() {
   const std::int32_t n = WorkerQueue.Count();
+  // Time-out actions posted here run at the next tick.
+  requests_.Poll(Rt::Clock::Current()->TickCount(), [this](Action action) { Post(action); });
   for (std::int32_t i = 0; i < n; ++i) {
     Action action;
     if (!WorkerQueue.TryDequeue(action)) break;
@@ -865,6 +919,9 @@ void ClientBase::AddAdapter(Adapter::AdapterType type,
       };
       hooks_.rpcExecute = [rpc](const RPCModel& m) { rpc->OnRpcExecute(m); };
       hooks_.removeRpc = [rpc](const Rt::Object& t) { rpc->RemoveRpc(t); };
+      hooks_.rpcTaskRegister = [rpc](std::uint16_t hash, const std::string& name) {
+        return rpc->OnRpcTaskRegister(hash, name);
+      };
       break;
     }
     case Adapter::AdapterType::NetworkEvt: {
@@ -1309,6 +1366,183 @@ void ClientBase::InvokeInMainThread(RPCModel model) {
 void ClientBase::OnSwitchPortInternal(const std::string& newHost, std::uint16_t newPort) {
   Close(true, 1000);
   Connect(newHost, newPort);
+}
+
+// ---- requests ----------------------------------------------------------------------------
+
+ClientBase::CallTask ClientBase::Call(Cmd cmd, const std::string& func,
+                                      const std::string& callbackFunc, Share::MethodHash func1,
+                                      Share::MethodHash callbackFunc1,
+                                      std::int32_t timeoutMilliseconds, bool intercept, Pars pars) {
+  auto result = std::make_shared<Rt::AsyncResult<RequestTable::Task>>();
+  auto task = std::make_shared<Share::RPCModelTask>();
+  task->intercept = intercept;
+  const auto hook = HooksCopy().rpcTaskRegister;
+  const auto entry = hook ? hook(callbackFunc1.value, callbackFunc)
+                          : RequestTable::Entry(*this, callbackFunc1.value, callbackFunc);
+  // Waiting before the request leaves, so a quick reply finds the task.
+  if (entry) {
+    RequestTable::Arm(*entry, task, timeoutMilliseconds, Rt::Clock::Current()->TickCount());
+    requests_.WaitCall(task, result);
+  }
+  if (func1.value != 0)
+    SendRT(cmd, func1, std::move(pars));
+  else
+    SendRT(cmd, func, std::move(pars));
+  // Nothing can answer a request without an entry.
+  if (!entry) result->SetResult(task);
+  return result;
+}
+
+namespace {
+constexpr std::int32_t kCallTimeout = RequestTable::DefaultTimeout;
+constexpr Cmd kCallRpc(NetCmd::CallRpc);
+constexpr Share::MethodHash kNoHash(0);
+}  // namespace
+
+ClientBase::CallTask ClientBase::Call(const std::string& funcAndCb, Pars pars) {
+  return Call(kCallRpc, funcAndCb, funcAndCb, kNoHash, kNoHash, kCallTimeout, true,
+              std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(const std::string& funcAndCb, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(kCallRpc, funcAndCb, funcAndCb, kNoHash, kNoHash, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(const std::string& funcAndCb, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(kCallRpc, funcAndCb, funcAndCb, kNoHash, kNoHash, timeout, intercept,
+              std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, const std::string& funcAndCb, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(cmd, funcAndCb, funcAndCb, kNoHash, kNoHash, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, const std::string& funcAndCb, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(cmd, funcAndCb, funcAndCb, kNoHash, kNoHash, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(const std::string& func, const std::string& callbackFunc,
+                                      Pars pars) {
+  return Call(kCallRpc, func, callbackFunc, kNoHash, kNoHash, kCallTimeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(const std::string& func, const std::string& callbackFunc,
+                                      std::int32_t timeout, Pars pars) {
+  return Call(kCallRpc, func, callbackFunc, kNoHash, kNoHash, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(const std::string& func, const std::string& callbackFunc,
+                                      std::int32_t timeout, bool intercept, Pars pars) {
+  return Call(kCallRpc, func, callbackFunc, kNoHash, kNoHash, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, const std::string& func,
+                                      const std::string& callbackFunc, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(cmd, func, callbackFunc, kNoHash, kNoHash, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, const std::string& func,
+                                      const std::string& callbackFunc, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(cmd, func, callbackFunc, kNoHash, kNoHash, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash funcAndCb, Pars pars) {
+  return Call(kCallRpc, "", "", funcAndCb, funcAndCb, kCallTimeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash funcAndCb, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(kCallRpc, "", "", funcAndCb, funcAndCb, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash funcAndCb, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(kCallRpc, "", "", funcAndCb, funcAndCb, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, Share::MethodHash funcAndCb, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(cmd, "", "", funcAndCb, funcAndCb, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, Share::MethodHash funcAndCb, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(cmd, "", "", funcAndCb, funcAndCb, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash func, Share::MethodHash callbackFunc,
+                                      Pars pars) {
+  return Call(kCallRpc, "", "", func, callbackFunc, kCallTimeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash func, Share::MethodHash callbackFunc,
+                                      std::int32_t timeout, Pars pars) {
+  return Call(kCallRpc, "", "", func, callbackFunc, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Share::MethodHash func, Share::MethodHash callbackFunc,
+                                      std::int32_t timeout, bool intercept, Pars pars) {
+  return Call(kCallRpc, "", "", func, callbackFunc, timeout, intercept, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, Share::MethodHash func,
+                                      Share::MethodHash callbackFunc, std::int32_t timeout,
+                                      Pars pars) {
+  return Call(cmd, "", "", func, callbackFunc, timeout, true, std::move(pars));
+}
+ClientBase::CallTask ClientBase::Call(Cmd cmd, Share::MethodHash func,
+                                      Share::MethodHash callbackFunc, std::int32_t timeout,
+                                      bool intercept, Pars pars) {
+  return Call(cmd, "", "", func, callbackFunc, timeout, intercept, std::move(pars));
+}
+
+void ClientBase::SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                        Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), RequestTable::CallbackTimeout, nullptr,
+         std::move(pars));
+}
+void ClientBase::SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                        std::int32_t timeoutMilliseconds, Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), timeoutMilliseconds, nullptr,
+         std::move(pars));
+}
+void ClientBase::SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                        std::int32_t timeoutMilliseconds, Action outTimeAct, Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), timeoutMilliseconds, std::move(outTimeAct),
+         std::move(pars));
+}
+void ClientBase::SendRT(Cmd cmd, const std::string& func, const std::string& funcCB,
+                        Callback callback, std::int32_t timeoutMilliseconds, Action outTimeAct,
+                        Pars pars) {
+  SendRT(RPCModel(cmd.value, func, std::move(pars), true, true), funcCB, 0, std::move(callback),
+         timeoutMilliseconds, std::move(outTimeAct));
+}
+void ClientBase::SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                        Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), RequestTable::CallbackTimeout, nullptr,
+         std::move(pars));
+}
+void ClientBase::SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                        std::int32_t timeoutMilliseconds, Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), timeoutMilliseconds, nullptr,
+         std::move(pars));
+}
+void ClientBase::SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                        std::int32_t timeoutMilliseconds, Action outTimeAct, Pars pars) {
+  SendRT(kCallRpc, func, funcCB, std::move(callback), timeoutMilliseconds, std::move(outTimeAct),
+         std::move(pars));
+}
+void ClientBase::SendRT(Cmd cmd, Share::MethodHash func, Share::MethodHash funcCB,
+                        Callback callback, std::int32_t timeoutMilliseconds, Action outTimeAct,
+                        Pars pars) {
+  SendRT(RPCModel(cmd.value, std::string(), std::move(pars), true, true, func.value), std::string(),
+         funcCB.value, std::move(callback), timeoutMilliseconds, std::move(outTimeAct));
+}
+
+void ClientBase::SendRT(RPCModel model, const std::string& cb, std::uint16_t cb1, Callback callback,
+                        std::int32_t timeoutMilliseconds, Action outTimeAct) {
+  if (!Connected()) return;
+  const auto queue = RtRpcModels();
+  if (queue->Count() >= LimitQueueCount.load()) {
+    NDebug::LogError("数据缓存列表超出限制!");
+    return;
+  }
+  auto task = std::make_shared<Share::RPCModelTask>();
+  task->callback = std::move(callback);
+  // Waiting before the request leaves, so a quick reply finds the task.
+  RequestTable::Arm(*RequestTable::Entry(*this, cb1, cb), task, timeoutMilliseconds,
+                    Rt::Clock::Current()->TickCount());
+  if (outTimeAct) requests_.WaitTimeout(task, std::move(outTimeAct));
+  queue->Enqueue(std::move(model));
 }
 
 }  // namespace Net::Client

@@ -29,9 +29,11 @@
 
 #include "containers/ListSafe.h"
 #include "containers/QueueSafe.h"
+#include "core/log/NDebug.h"
 #include "network/adapter/AdapterType.h"
 #include "network/adapter/IAdapter.h"
 #include "network/adapter/ISerializeAdapter.h"
+#include "network/client/RequestTable.h"
 #include "network/rpc/RpcHelper.h"
 #include "network/rpc/RpcRegistry.h"
 #include "network/server/Dataflow.h"
@@ -42,6 +44,8 @@
 #include "network/share/Operation.h"
 #include "network/share/OperationList.h"
 #include "network/share/RPCModel.h"
+#include "network/share/RPCModelTask.h"
+#include "network/share/RTProgress.h"
 #include "network/wire/Framing.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/UdpSocket.h"
@@ -66,6 +70,11 @@ class ClientBase : public Share::RpcRegistry {
   using Queue = System::QueueSafe<Share::RPCModel>;
   using Pars = std::vector<Rt::Object>;
   using Bytes = std::vector<std::uint8_t>;
+  // A request's awaitable outcome: the task, completed or not (expired).
+  using CallTask = RequestTable::CallResult;
+  // Runs with the reply's arguments.
+  using Callback = std::function<void(const Pars&)>;
+  using ProgressHandler = std::function<void(const Share::RTProgress&)>;
 
   ClientBase();
   explicit ClientBase(bool useVentorThread);
@@ -134,6 +143,21 @@ class ClientBase : public Share::RpcRegistry {
   Rt::Event<const std::string&, std::uint16_t> OnSwitchPortHandle;
   Rt::Event<std::int32_t, std::int32_t> OnWhenQueuing;
   Rt::Event<std::int32_t> OnUpdateVersion;
+  // Kept for the game's code; the core never raises it.
+  Rt::Event<std::int32_t, std::int32_t> OnRegisterNetworkIdentity;
+  // Raised by the stream transport when a frame could not be sent.
+  Rt::Event<const Bytes&, bool> OnSendErrorHandle;
+  // Progress of large reliable transfers (posted; the datagram transport
+  // hands them to its kernel).
+  virtual ProgressHandler OnRevdRTProgress() const;
+  virtual void OnRevdRTProgress(ProgressHandler handler);
+  virtual ProgressHandler OnSendRTProgress() const;
+  virtual void OnSendRTProgress(ProgressHandler handler);
+  // Text handlers bound to all three outputs of NDebug.
+  struct LogEvent {
+    void Add(const Event::NDebug::LogAction& handler) { Event::NDebug::BindLogAll(handler); }
+    void Remove(const Event::NDebug::LogAction& handler) { Event::NDebug::RemoveLogAll(handler); }
+  } Log;
 
   // Single-slot hooks; Connect fills those still unset.
   using AddRpcHook =
@@ -152,6 +176,10 @@ class ClientBase : public Share::RpcRegistry {
   void OnDeserializeRPC(DeserializeRpcHook hook);
   void OnSerializeOPT(SerializeOptHook hook);
   void OnDeserializeOPT(DeserializeOptHook hook);
+  // Where a request waits; null from it leaves the request nothing to wait on.
+  using RpcTaskHook =
+      std::function<std::shared_ptr<Share::RPCMethodBody>(std::uint16_t, const std::string&)>;
+  void OnRpcTaskRegister(RpcTaskHook hook);
 
   // Adds the action to the event of a state (nothing for None,
   // TryToConnectFailed, Connection and OnWhenQueuing).
@@ -208,6 +236,67 @@ class ClientBase : public Share::RpcRegistry {
   std::int32_t OperationCount() const { return operations_.Count(); }
   void Ping();
   void Ping(std::function<void(std::uint32_t)> callback);
+  // ---- requests ----------------------------------------------------------------
+  // Sends reliably and waits, polled at each NetworkTick, for the reply
+  // method's call (by hash when not 0, else by name) until the time-out
+  // (0: 5000 ms, -1: no practical limit). Unset forms: cmd 1 (CallRpc),
+  // 5000 ms, intercept on; one name or hash serves request and reply.
+  virtual CallTask Call(Cmd cmd, const std::string& func, const std::string& callbackFunc,
+                        Share::MethodHash func1, Share::MethodHash callbackFunc1,
+                        std::int32_t timeoutMilliseconds, bool intercept, Pars pars);
+  CallTask Call(const std::string& funcAndCb, Pars pars);
+  CallTask Call(const std::string& funcAndCb, std::int32_t timeout, Pars pars);
+  CallTask Call(const std::string& funcAndCb, std::int32_t timeout, bool intercept, Pars pars);
+  CallTask Call(Cmd cmd, const std::string& funcAndCb, std::int32_t timeout, Pars pars);
+  CallTask Call(Cmd cmd, const std::string& funcAndCb, std::int32_t timeout, bool intercept,
+                Pars pars);
+  CallTask Call(const std::string& func, const std::string& callbackFunc, Pars pars);
+  CallTask Call(const std::string& func, const std::string& callbackFunc, std::int32_t timeout,
+                Pars pars);
+  CallTask Call(const std::string& func, const std::string& callbackFunc, std::int32_t timeout,
+                bool intercept, Pars pars);
+  CallTask Call(Cmd cmd, const std::string& func, const std::string& callbackFunc,
+                std::int32_t timeout, Pars pars);
+  CallTask Call(Cmd cmd, const std::string& func, const std::string& callbackFunc,
+                std::int32_t timeout, bool intercept, Pars pars);
+  CallTask Call(Share::MethodHash funcAndCb, Pars pars);
+  CallTask Call(Share::MethodHash funcAndCb, std::int32_t timeout, Pars pars);
+  CallTask Call(Share::MethodHash funcAndCb, std::int32_t timeout, bool intercept, Pars pars);
+  CallTask Call(Cmd cmd, Share::MethodHash funcAndCb, std::int32_t timeout, Pars pars);
+  CallTask Call(Cmd cmd, Share::MethodHash funcAndCb, std::int32_t timeout, bool intercept,
+                Pars pars);
+  CallTask Call(Share::MethodHash func, Share::MethodHash callbackFunc, Pars pars);
+  CallTask Call(Share::MethodHash func, Share::MethodHash callbackFunc, std::int32_t timeout,
+                Pars pars);
+  CallTask Call(Share::MethodHash func, Share::MethodHash callbackFunc, std::int32_t timeout,
+                bool intercept, Pars pars);
+  CallTask Call(Cmd cmd, Share::MethodHash func, Share::MethodHash callbackFunc,
+                std::int32_t timeout, Pars pars);
+  CallTask Call(Cmd cmd, Share::MethodHash func, Share::MethodHash callbackFunc,
+                std::int32_t timeout, bool intercept, Pars pars);
+  // A reliable call whose reply runs `callback` at the next NetworkTick;
+  // `outTimeAct` is posted at the expiry when no reply came (defaults:
+  // 8000 ms, no action, cmd 1). Dropped silently while not connected.
+  virtual void SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                      Pars pars);
+  virtual void SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                      std::int32_t timeoutMilliseconds, Pars pars);
+  virtual void SendRT(const std::string& func, const std::string& funcCB, Callback callback,
+                      std::int32_t timeoutMilliseconds, Action outTimeAct, Pars pars);
+  virtual void SendRT(Cmd cmd, const std::string& func, const std::string& funcCB,
+                      Callback callback, std::int32_t timeoutMilliseconds, Action outTimeAct,
+                      Pars pars);
+  virtual void SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                      Pars pars);
+  virtual void SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                      std::int32_t timeoutMilliseconds, Pars pars);
+  virtual void SendRT(Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                      std::int32_t timeoutMilliseconds, Action outTimeAct, Pars pars);
+  virtual void SendRT(Cmd cmd, Share::MethodHash func, Share::MethodHash funcCB, Callback callback,
+                      std::int32_t timeoutMilliseconds, Action outTimeAct, Pars pars);
+  // Requests whose wait (a Call, a time-out action) is still polled.
+  int WaitingRequests() const { return requests_.Count(); }
+
   // One ICMP echo of "Test" (1,000 ms, fragmentation forbidden); true on a
   // reply, false without one or without any ICMP socket.
   static bool PingServer(const std::string& ip);
@@ -260,6 +349,13 @@ class ClientBase : public Share::RpcRegistry {
   // The described type the client registers itself under (its own class).
   virtual const Rt::Type* SelfType() const;
 
+  // The reliable request whose reply (hash cb1 when not 0, else name cb)
+  // runs the callback.
+  virtual void SendRT(Share::RPCModel model, const std::string& cb, std::uint16_t cb1,
+                      Callback callback, std::int32_t timeoutMilliseconds, Action outTimeAct);
+  // Posts OnRevdRTProgress with currValue / dataCount as a percent.
+  void InvokeRevdRTProgress(std::int32_t currValue, std::int32_t dataCount);
+
   void NetworkException(const std::exception& ex);
   void OnReconnectConnected(bool isConnect);
   void AbortedThread();
@@ -271,6 +367,8 @@ class ClientBase : public Share::RpcRegistry {
   std::shared_ptr<Queue> RpcModels() const { return rPCModels_.load(); }
   std::shared_ptr<Queue> RtRpcModels() const { return rtRPCModels_.load(); }
   void ResetQueues();
+  // ResetQueues, carrying over the reliable kernel's packets already queued.
+  void ResetQueuesKeepingKernelPackets();
   Wire::Framing& Framing() { return framing_; }
   std::shared_ptr<Os::UdpSocket> Socket() const;
 
@@ -284,6 +382,9 @@ class ClientBase : public Share::RpcRegistry {
   std::atomic<std::int32_t> networkFlowHandlerID{0}, heartHandlerID{0}, syncVarHandlerID{0},
       updateHandlerID{0}, sendHandlerID{0}, singleReceiveHandlerID{0};
   std::recursive_mutex SyncRoot;
+  // Reassembly of the stream transport (which makes it); Close drops it
+  // once the receiving threads are stopped.
+  std::unique_ptr<Wire::TcpStreamState> StackStream;
 
  private:
   struct Hooks {
@@ -294,6 +395,7 @@ class ClientBase : public Share::RpcRegistry {
     DeserializeRpcHook deserializeRpc;
     SerializeOptHook serializeOpt;
     DeserializeOptHook deserializeOpt;
+    RpcTaskHook rpcTaskRegister;
   };
   Hooks HooksCopy() const;
   // The default registration hooks: the registry under SyncRoot.
@@ -335,6 +437,8 @@ class ClientBase : public Share::RpcRegistry {
   std::shared_ptr<Share::ILumo> lumo_;
   std::shared_ptr<Adapter::ISerializeAdapter> adapter_;
   Hooks hooks_;
+  ProgressHandler revdRTProgress_, sendRTProgress_;
+  RequestTable requests_;
 
   std::mutex threadLock_;
   std::map<std::string, std::jthread> threadDic_;

@@ -5,6 +5,7 @@
 //     co_yield nullptr;                      // the next step
 //     co_yield WaitForSeconds(2);            // two seconds of game time
 //     co_yield WaitUntil([&] { return request.isDone(); });
+//     co_yield connectResult;                // an AsyncResult, once completed
 //   }
 //
 // A routine does nothing by itself: a RoutineRunner starts it and steps it
@@ -15,12 +16,14 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/engine/Time.h"
 #include "platform/engine/WaitForSeconds.h"
 #include "platform/engine/WaitForSecondsRealtime.h"
 #include "platform/engine/WaitUntil.h"
+#include "platform/runtime/AsyncResult.h"
 
 namespace VentorEngine {
 
@@ -54,6 +57,14 @@ class Routine {
     }
     std::suspend_always yield_value(WaitUntil wait) {
       ready = std::move(wait.predicate);
+      return {};
+    }
+    // An asynchronous result completed on another thread (a client's Connect
+    // or Call): the routine goes on, on its runner's thread, in the first
+    // frame that finds it completed.
+    template <typename T>
+    std::suspend_always yield_value(std::shared_ptr<Net::Rt::AsyncResult<T>> result) {
+      ready = [result = std::move(result)] { return result->IsCompleted(); };
       return {};
     }
   };

@@ -17,6 +17,7 @@
 #include "network/rpc/RPCFun.h"
 #include "network/share/NetCmd.h"
 #include "network/support/TestPeer.h"
+#include "network/sync/SyncVariable.h"
 #include "platform/runtime/ManualClock.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "serialization/NetConvert.h"
@@ -57,6 +58,13 @@ class TestClient : public ClientBase {
   std::int32_t SendEvent() const { return sendHandlerID.load(); }
   void Flush() { SendDirect(); }
   void Operations() { SendOperations(); }
+  std::vector<Net::Share::RPCModel> TakeReliable() {
+    std::vector<Net::Share::RPCModel> out;
+    Net::Share::RPCModel m;
+    while (RtRpcModels()->TryDequeue(m)) out.push_back(m);
+    return out;
+  }
+  void RevdProgress(std::int32_t value, std::int32_t count) { InvokeRevdRTProgress(value, count); }
   std::vector<Net::Share::RPCModel> TakeUnreliable() {
     std::vector<Net::Share::RPCModel> out;
     Net::Share::RPCModel m;
@@ -67,6 +75,13 @@ class TestClient : public ClientBase {
 
   std::vector<std::int32_t> hits;
   void Hit(std::int32_t v) { hits.push_back(v); }
+};
+
+// A target with one synchronised variable of a fixed id.
+struct Bag {
+  virtual ~Bag() = default;
+  std::shared_ptr<Net::Share::SyncVariable<int>> v =
+      std::make_shared<Net::Share::SyncVariable<int>>();
 };
 
 // Records of one command.
@@ -235,6 +250,23 @@ TEST_F(ClientBaseTest, AReconnectStartsTheKernelOverWithTheServersNewChannel) {
   ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
                                    [] {}));
   EXPECT_EQ(client.UID(), 10000);
+}
+
+TEST_F(ClientBaseTest, TheAckOfTheReplyAfterAReconnectSurvivesTheQueueReset) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, true);
+  TestClient client(true);
+  ASSERT_TRUE(ConnectTo(client, peer));
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > 0; }, [] { Step(1); }));
+  for (int tick = 0; tick < 11; ++tick) Step(1000);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
+                                   [] {}));
+  // The new kernel acknowledged the second reply during the handshake; the
+  // first send tick takes that out, before the peer has any cause to resend.
+  const int before = peer.KernelPackets();
+  EXPECT_GE(client.Unreliable(), 1);
+  ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > before; }, [] { Step(1); }));
+  EXPECT_EQ(peer.SentKernelPackets(), 2);
 }
 
 TEST_F(ClientBaseTest, ReconnectingGivesUpAfterReconnectCount) {
@@ -608,12 +640,64 @@ TEST_F(ClientBaseTest, TheAdapterNamedInTheReplyIsInstalled) {
   }
 }
 
+TEST_F(ClientBaseTest, TheSyncVarEventSendsChangedVariablesReliably) {
+  TestPeer peer;
+  peer.ReplyToIdentity(kReply, false);
+  TestClient client;
+  ASSERT_TRUE(ConnectTo(client, peer));
+  auto bag = std::make_shared<Bag>();
+  bag->v->id = 5;
+  client.AddRpc(Object(bag));
+  ASSERT_TRUE(client.SyncVarDic().ContainsKey(5));
+  client.TakeReliable();
+  bag->v->Value(7);
+  Step(0);
+  const auto sent = client.TakeReliable();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].cmd, NetCmd::SyncVarP2P);
+  EXPECT_FALSE(sent[0].kernel);
+  EXPECT_EQ(*sent[0].Buffer(), (Bytes{0x01, 0x05, 0x01, 0x01, 0x07}));
+  // Unchanged: nothing more.
+  Step(0);
+  EXPECT_TRUE(client.TakeReliable().empty());
+}
+
+TEST_F(ClientBaseTest, ReliableProgressIsPostedAndTheLogEventBindsAllThreeOutputs) {
+  TestClient client;
+  std::vector<float> progress;
+  client.RevdProgress(1, 4);  // no handler: nothing posted
+  EXPECT_EQ(client.WorkerQueue.Count(), 0);
+  client.OnRevdRTProgress([&](const Net::Share::RTProgress& p) {
+    EXPECT_TRUE(p.name.empty());
+    EXPECT_EQ(p.state, Net::Share::RTState::Sending);
+    progress.push_back(p.progress);
+  });
+  client.RevdProgress(1, 4);
+  EXPECT_TRUE(progress.empty());
+  client.NetworkTick();
+  EXPECT_EQ(progress, std::vector<float>{25.0f});
+
+  std::vector<std::string> lines;
+  const Net::Event::NDebug::LogAction handler = [&](const std::string& t) { lines.push_back(t); };
+  client.Log.Add(handler);
+  Net::Event::NDebug::Log("a");
+  Net::Event::NDebug::LogWarning("b");
+  Net::Event::NDebug::LogError("c");
+  client.Log.Remove(handler);
+  Net::Event::NDebug::Log("d");
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find(std::string(1, static_cast<char>('a' + i))), std::string::npos);
+}
+
 TEST(ClientPingServerTest, LoopbackAnswersAndATextThatIsNoAddressDoesNot) {
   EXPECT_TRUE(ClientBase::PingServer("127.0.0.1"));
   EXPECT_FALSE(ClientBase::PingServer("not an address"));
 }
 
 }  // namespace ClientTest
+
+NET_TYPE(ClientTest::Bag, "ClientTest.Bag") { b.Class().Field("v", &ClientTest::Bag::v); }
 
 NET_TYPE(ClientTest::TestClient, "ClientTest.TestClient") {
   b.Class().Base<Net::Client::ClientBase>().NoFactory();
