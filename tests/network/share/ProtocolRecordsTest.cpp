@@ -168,7 +168,7 @@ TEST(FileChunkTest, HostileChunksFailCleanlyAndNamesLoseTheirFolders) {
                         {"..\\..\\x.dll", "x.dll"},
                         {"..", ""},
                         {"dir/..", ""},
-                        {std::string_view("ab\0c", 4), "abc"}};
+                        {std::string_view("ab\0c", 4), ""}};
   for (const Name& n : names) EXPECT_EQ(FileChunk::SafeFileName(n.in), n.out) << n.out;
 }
 
