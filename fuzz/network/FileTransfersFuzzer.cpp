@@ -19,21 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Root() {
-  static const fs::path root = [] {
+// A folder of this run's own, removed with it (libFuzzer may end the
+// process without running exit handlers).
+struct RunFolder {
+  RunFolder() {
     std::string pattern = (fs::temp_directory_path() / "file-transfers-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
-    const fs::path path(pattern);
+    path = pattern;
     std::ofstream(path / "source.bin", std::ios::binary) << std::string(50, 'x');
-    return path;
-  }();
-  return root;
-}
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path& root = Root();
+  const RunFolder run;
+  const fs::path& root = run.path;
   const fs::path folder = root / "download";
   {
     Net::Transfer::FileTransferOptions options;

@@ -193,6 +193,8 @@ void FileTransfers::ReceiveChunk(const System::SharedBytes& buffer, std::int32_t
     std::lock_guard lock(mutex_);
     if (disposed_) return;
     auto it = incoming_.find(chunk.id);
+    // Ended by another thread meanwhile: this chunk belongs to nothing.
+    if (it == incoming_.end() && known) return;
     if (it == incoming_.end()) {
       if (static_cast<int>(incoming_.size()) >= options_.MaxIncomingTransfers) {
         refusal = Rt::FormatNoThrow("拒绝接收文件{0}: 同时接收的文件过多!", chunk.fileName);
