@@ -172,11 +172,11 @@ void FileTransfers::ReceiveChunk(const System::SharedBytes& buffer, std::int32_t
           Rt::FormatNoThrow("拒绝接收文件{0}: 文件长度{1}无效!", chunk.fileName, chunk.fileLength));
       return;
     }
-    if (OnDownloadFileHandle) {
-      hookPath = OnDownloadFileHandle(chunk.fileName);
+    if (OnDownloadFileHandle) hookPath = OnDownloadFileHandle(chunk.fileName);
+    if (!hookPath.empty()) {
       const std::filesystem::path folder = std::filesystem::path(hookPath).parent_path();
       std::error_code error;
-      if (hookPath.empty() || (!folder.empty() && !std::filesystem::is_directory(folder, error))) {
+      if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         LogError(kMissingFile);
         return;
       }

@@ -48,7 +48,9 @@ class FileTransfers {
   std::function<void(std::uint8_t cmd, Bytes body)> Send;
   std::function<void(const Share::RTProgress&)> OnSendFileProgress;
   std::function<void(const Share::RTProgress&)> OnRevdFileProgress;
-  // The path for a received file's name; unset: the download folder.
+  // The path for a received file's name; unset, or an empty path: the
+  // download folder (so an owner can forward to a hook of its own that the
+  // game may not have set).
   std::function<std::string(const std::string& fileName)> OnDownloadFileHandle;
   // Reads the completed file (its stream at position 0); true, or no hook,
   // deletes the file afterwards.

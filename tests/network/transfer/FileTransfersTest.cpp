@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,12 @@ TEST(FileTransfersTest, FilesTravelBothWaysInExactChunks) {
       EXPECT_EQ(sender.acks, static_cast<int>(row.chunks.size()) - 1);
       ASSERT_EQ(received.size(), 1u);
       EXPECT_TRUE(received[0] == content);
+      const auto completes = [](const std::vector<RTProgress>& events) {
+        return std::count_if(events.begin(), events.end(),
+                             [](const RTProgress& p) { return p.state == RTState::Complete; });
+      };
+      EXPECT_EQ(completes(sent), 1);
+      EXPECT_EQ(completes(revd), 1);
       ASSERT_FALSE(sent.empty());
       EXPECT_EQ(sent.back().state, RTState::Complete);
       EXPECT_EQ(sent.back().progress, 100.0f);
@@ -388,6 +395,11 @@ TEST(FileTransfersTest, NamesNeverReachFilesThatStandInTheWay) {
   EXPECT_EQ(acks, 0);
   EXPECT_EQ(log.Texts().back(), kMissingFile);
   EXPECT_EQ(engine.IncomingCount(), 0u);
+
+  // An empty path from the hook leaves the choice to the download folder.
+  engine.OnDownloadFileHandle = [&](const std::string&) { return std::string(); };
+  Deliver(engine, ChunkBody(4, 10, "save", 10));
+  EXPECT_TRUE(temp.Read("d/save4.temp") == Pattern(10));
 }
 
 TEST(FileTransfersTest, SeventeenthOpenIncomingTransferIsRefused) {
