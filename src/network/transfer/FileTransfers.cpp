@@ -162,26 +162,7 @@ void FileTransfers::ReceiveChunk(const System::SharedBytes& buffer, std::int32_t
     known = incoming_.contains(chunk.id);
   }
   std::string hookPath;
-  if (!known) {
-    if (chunk.fileName.empty()) {
-      LogError("拒绝接收文件: 文件名无效!");
-      return;
-    }
-    if (chunk.fileLength < 0 || chunk.fileLength > options_.MaxFileLength) {
-      LogError(
-          Rt::FormatNoThrow("拒绝接收文件{0}: 文件长度{1}无效!", chunk.fileName, chunk.fileLength));
-      return;
-    }
-    if (OnDownloadFileHandle) hookPath = OnDownloadFileHandle(chunk.fileName);
-    if (!hookPath.empty()) {
-      const std::filesystem::path folder = std::filesystem::path(hookPath).parent_path();
-      std::error_code error;
-      if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        LogError(kMissingFile);
-        return;
-      }
-    }
-  }
+  if (!known && !CheckNew(chunk, hookPath)) return;
 
   std::string refusal;
   Bytes ack;
@@ -255,6 +236,27 @@ void FileTransfers::ReceiveChunk(const System::SharedBytes& buffer, std::int32_t
   if (ack.empty()) return;
   if (Send) Send(Share::NetCmd::Download, std::move(ack));
   if (raise) Raise(OnRevdFileProgress, std::move(progress));
+}
+
+bool FileTransfers::CheckNew(const Share::FileChunk& chunk, std::string& hookPath) {
+  if (chunk.fileName.empty()) {
+    LogError("拒绝接收文件: 文件名无效!");
+    return false;
+  }
+  if (chunk.fileLength < 0 || chunk.fileLength > options_.MaxFileLength) {
+    LogError(
+        Rt::FormatNoThrow("拒绝接收文件{0}: 文件长度{1}无效!", chunk.fileName, chunk.fileLength));
+    return false;
+  }
+  if (OnDownloadFileHandle) hookPath = OnDownloadFileHandle(chunk.fileName);
+  if (hookPath.empty()) return true;
+  const std::filesystem::path folder = std::filesystem::path(hookPath).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    LogError(kMissingFile);
+    return false;
+  }
+  return true;
 }
 
 std::string FileTransfers::OpenIncoming(const std::string& name, const std::string& hookPath,

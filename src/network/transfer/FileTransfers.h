@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/stream/SharedBytes.h"
+#include "network/share/FileChunk.h"
 #include "network/share/FileData.h"
 #include "network/share/RTProgress.h"
 #include "network/transfer/FileTransferOptions.h"
@@ -89,6 +90,9 @@ class FileTransfers {
   };
 
   void SendChunk(std::int32_t key);
+  // The checks of a chunk that starts a transfer (logged when it fails),
+  // and the download hook's path for it.
+  bool CheckNew(const Share::FileChunk& chunk, std::string& hookPath);
   // Opens the file of a new incoming transfer and gives its path; on
   // refusal no stream and the reason.
   std::string OpenIncoming(const std::string& name, const std::string& hookPath,
