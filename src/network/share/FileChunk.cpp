@@ -34,12 +34,9 @@ FileChunk FileChunk::Read(const System::SharedBytes& buffer, std::int32_t index,
 std::string FileChunk::SafeFileName(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  std::string out;
-  out.reserve(name.size());
-  for (const char c : name)
-    if (c != '\0') out.push_back(c);
-  if (out == "." || out == "..") out.clear();
-  return out;
+  // A NUL would cut the name short at the file system: refuse it whole.
+  if (name.find('\0') != std::string_view::npos || name == "." || name == "..") return {};
+  return std::string(name);
 }
 
 }  // namespace Net::Share

@@ -3,8 +3,8 @@
 // the byte stream's encodings (compact int, compact int64, string record,
 // compact count and bytes). The reader takes its bounds from the record's
 // window, checks the chunk's count before allocating, and reduces the name
-// to a bare file name (no folders, no "..", no NUL) before anyone can use it
-// as a path. A value record; any thread.
+// to a bare file name (no folders, no "..", no NUL: such a name becomes "")
+// before anyone can use it as a path. A value record; any thread.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct FileChunk {
   // when it runs past them, OverflowException for a negative chunk count.
   static FileChunk Read(const System::SharedBytes& buffer, std::int32_t index, std::int32_t count);
 
-  // The last part of a path, without NULs; "" for ".", ".." or nothing.
+  // The last part of a path; "" for ".", "..", nothing or a NUL anywhere.
   static std::string SafeFileName(std::string_view name);
 };
 

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
+
+#include "platform/os/FileStream.h"
 
 namespace Net::Share {
 
@@ -16,7 +17,7 @@ class FileData {
   std::int32_t bufferSize = 0;
   // Bytes done.
   std::int64_t Length = 0;
-  std::shared_ptr<std::fstream> fileStream;
+  std::shared_ptr<Os::FileStream> fileStream;
 };
 
 }  // namespace Net::Share
