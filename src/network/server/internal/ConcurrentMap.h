@@ -1,6 +1,8 @@
 // A map whose every operation runs under its own lock (the managed
 // concurrent dictionary the server's connection and scene tables are).
-// Values() hands out a copy to walk. Threads: any.
+// Values() hands out a copy to walk; Changes() counts the changes, so a
+// walker knows when its copy is stale even where the size stayed the same.
+// Threads: any.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +27,14 @@ class ConcurrentMap {
  public:
   bool TryAdd(const K& key, V value) {
     std::lock_guard lock(mutex_);
-    return map_.emplace(key, std::move(value)).second;
+    if (!map_.emplace(key, std::move(value)).second) return false;
+    ++changes_;
+    return true;
   }
   void Set(const K& key, V value) {
     std::lock_guard lock(mutex_);
     map_[key] = std::move(value);
+    ++changes_;
   }
   bool TryGetValue(const K& key, V& value) const {
     std::lock_guard lock(mutex_);
@@ -48,6 +53,7 @@ class ConcurrentMap {
     if (it == map_.end()) return false;
     value = std::move(it->second);
     map_.erase(it);
+    ++changes_;
     return true;
   }
   bool TryRemove(const K& key) {
@@ -61,6 +67,12 @@ class ConcurrentMap {
   void Clear() {
     std::lock_guard lock(mutex_);
     map_.clear();
+    ++changes_;
+  }
+  // Entries added, replaced or removed since construction.
+  std::uint64_t Changes() const {
+    std::lock_guard lock(mutex_);
+    return changes_;
   }
   std::vector<V> Values() const {
     std::lock_guard lock(mutex_);
@@ -77,6 +89,7 @@ class ConcurrentMap {
  private:
   mutable std::mutex mutex_;
   std::unordered_map<K, V, H> map_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace Net::Server::detail
