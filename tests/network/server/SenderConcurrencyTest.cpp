@@ -12,6 +12,8 @@
 #include "core/timing/ThreadManager.h"
 #include "network/share/ILumo.h"
 #include "network/share/RPCModel.h"
+#include "platform/os/IpEndPoint.h"
+#include "platform/os/UdpSocket.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -122,6 +124,39 @@ TEST(SenderConcurrencyTest, FlushesFromManyThreadsKeepQueueOrderAndLoseNothing) 
 
   ExpectInOrder(lumo->batches, false, kMessages);
   ExpectInOrder(server.packets, true, kMessages);
+}
+
+// The body of the first record of the next datagram at the socket (the
+// wait only bounds a failing run).
+Bytes ReceiveBody(Net::Os::UdpSocket& socket) {
+  Bytes buffer(65536);
+  if (!socket.Poll(false, 10'000'000)) return {};
+  Net::Os::IpEndPoint from;
+  buffer.resize(static_cast<std::size_t>(
+      socket.ReceiveFrom(buffer.data(), static_cast<int>(buffer.size()), from)));
+  const auto models = Net::Test::ReadPacket(buffer);
+  return models.empty() ? Bytes{} : *models[0].Buffer();
+}
+
+TEST(SenderConcurrencyTest, TheSenderFlushesAConnectionThatReplacedAnotherUnderTheSameCount) {
+  Net::System::ThreadManager::Stop();
+  Net::Test::TestServer server;
+  server.MaxThread = 1;
+  server.Start(0);
+  Net::Os::UdpSocket peer;
+  peer.Bind(Net::Os::IpEndPoint::Loopback(0));
+  const PlayerPtr first = server.AddLoggedIn(10001);
+  first->RemotePoint = peer.LocalEndPoint();
+  server.Send(first, Net::System::MakeSharedBytes(Bytes{1}));
+  EXPECT_EQ(ReceiveBody(peer), Bytes{1});
+
+  // Another connection takes the entry: the number of entries stays one.
+  auto second = std::make_shared<NetPlayer>();
+  second->RemotePoint = peer.LocalEndPoint();
+  server.AllClients.Set(Net::Os::IpEndPoint::Loopback(10001), second);
+  server.Send(second, Net::System::MakeSharedBytes(Bytes{2}));
+  EXPECT_EQ(ReceiveBody(peer), Bytes{2});
+  server.Close();
 }
 
 }  // namespace
