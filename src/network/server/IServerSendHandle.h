@@ -66,8 +66,7 @@ class IServerSendHandle {
                          const System::SharedBytes& buffer, bool kernel, bool serialize) = 0;
 
   // A string literal with an empty braced list would otherwise take the
-  // (reliable, buffer) forms.
-  void Send(const PlayerPtr&, const char*, const System::SharedBytes&) = delete;
+  // (reliable, buffer) form.
   void Multicast(const PlayerList&, const char*, const System::SharedBytes&) = delete;
 };
 

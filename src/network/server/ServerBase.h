@@ -13,6 +13,14 @@
 // destructor), waits for running scene updates, removes the loop events and
 // the hooks Start added, then disposes the players and closes the socket.
 // Close is idempotent and may be called from a handler on a server thread.
+//
+// The send forms only enqueue on a player's two queues. The sender thread
+// queues one flush job per player on the thread pool; SendDirect flushes at
+// once. A player's flushes run one at a time (its SendLock), and Close waits
+// for the sender's jobs before it closes the socket.
+//
+// The interfaces' properties (Scenes, IsRunServer, the eight events) are
+// held by the interface bases and inherited.
 // REQUIRES: a derived server is closed before it is destroyed (its threads
 // call its overrides).
 //

@@ -10,6 +10,8 @@
 #include "core/support/LogRecorder.h"
 #include "network/share/NetCmd.h"
 #include "network/share/RPCModel.h"
+#include "network/share/RTProgress.h"
+#include "network/share/RTState.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/UdpSocket.h"
 #include "platform/runtime/Object.h"
@@ -265,6 +267,29 @@ TEST_F(SendPathTest, AMulticastCallIsEncodedOnceIntoTheBodyEveryPlayerGets) {
     const auto call = Net::Server::detail::DefaultDeserializeRpc(got[0].buffer, 0, got[0].count);
     EXPECT_EQ(call.name, "Hit");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SendProgressTest, ProgressHelpersReportThePercentageAsSending) {
+  Net::Test::TestServer server;
+  auto player = std::make_shared<NetPlayer>();
+  std::vector<float> revd, sent;
+  server.OnRevdRTProgressHandle.Add([&](PlayerPtr p, const Net::Share::RTProgress& progress) {
+    EXPECT_EQ(p, player);
+    EXPECT_EQ(progress.state, Net::Share::RTState::Sending);
+    EXPECT_TRUE(progress.name.empty());
+    revd.push_back(progress.progress);
+  });
+  server.OnSendRTProgressHandle.Add([&](PlayerPtr, const Net::Share::RTProgress& progress) {
+    sent.push_back(progress.progress);
+  });
+  server.InvokeRevdRTProgress(player, 5, 10);
+  server.InvokeSendRTProgress(player, 3'000'000'000, 3'000'000'000);
+  EXPECT_EQ(revd, std::vector<float>{50});
+  EXPECT_EQ(sent, std::vector<float>{100});
 }
 
 }  // namespace
