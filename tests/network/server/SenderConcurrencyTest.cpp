@@ -97,9 +97,13 @@ TEST(SenderConcurrencyTest, FlushesFromManyThreadsKeepQueueOrderAndLoseNothing) 
   RecordingServer server;
   server.MaxThread = 1;
   server.Start(0);
+  // The channel is given while no flush runs, as accept gives it before the
+  // player is shared.
+  server.HoldSends = true;
   const PlayerPtr player = server.AddLoggedIn(10001);
   auto lumo = std::make_shared<RecordingLumo>();
   player->Lumo = lumo;
+  server.HoldSends = false;
 
   constexpr std::uint32_t kMessages = 20000;
   std::atomic<bool> produced{false};
