@@ -81,6 +81,9 @@ class NetPlayer : public Share::RpcRegistry {
   // Serialises one player's moves between scenes; taken before any scene
   // lock, never while one is held.
   std::recursive_mutex& MoveLock() { return moveLock_; }
+  // Held by every flush of the player's send queues, so one runs at a time
+  // and packets leave in queue order.
+  std::recursive_mutex& SendLock() { return sendLock_; }
 
   // ---- remote-call registry ---------------------------------------------
   void RemoveRpc(const Rt::Object& target) override;
@@ -141,6 +144,7 @@ class NetPlayer : public Share::RpcRegistry {
   std::string sceneName_;
   std::atomic<std::int32_t> sceneHash_{0};
   std::recursive_mutex moveLock_;
+  std::recursive_mutex sendLock_;
   std::mutex addressMutex_;
   std::vector<std::uint8_t> addressBuffer_;
 };

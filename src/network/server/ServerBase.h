@@ -13,6 +13,14 @@
 // destructor), waits for running scene updates, removes the loop events and
 // the hooks Start added, then disposes the players and closes the socket.
 // Close is idempotent and may be called from a handler on a server thread.
+//
+// The send forms only enqueue on a player's two queues. The sender thread
+// queues one flush job per player on the thread pool; SendDirect flushes at
+// once. A player's flushes run one at a time (its SendLock), and Close waits
+// for the sender's jobs before it closes the socket.
+//
+// The interfaces' properties (Scenes, IsRunServer, the eight events) are
+// held by the interface bases and inherited.
 // REQUIRES: a derived server is closed before it is destroyed (its threads
 // call its overrides).
 //
@@ -41,7 +49,9 @@
 #include "containers/MyDictionary.h"
 #include "containers/QueueSafe.h"
 #include "core/log/NDebug.h"
+#include "core/stream/BufferPool.h"
 #include "core/stream/Segment.h"
+#include "core/stream/SegmentPtr.h"
 #include "core/stream/SharedBytes.h"
 #include "core/timing/ThreadManager.h"
 #include "core/timing/TimerTick.h"
@@ -56,19 +66,25 @@
 #include "network/rpc/RpcRegistry.h"
 #include "network/rpc/RpcRoutes.h"
 #include "network/server/Dataflow.h"
+#include "network/server/INetworkSceneHandle.h"
+#include "network/server/IServerEventHandle.h"
+#include "network/server/IServerHandle.h"
 #include "network/server/IServerSendHandle.h"
 #include "network/server/NetPlayer.h"
 #include "network/server/NetScene.h"
 #include "network/server/internal/ConcurrentMap.h"
 #include "network/server/internal/ConcurrentStack.h"
+#include "network/server/internal/SendJobs.h"
 #include "network/server/internal/ServerRuntime.h"
 #include "network/share/FileData.h"
 #include "network/share/FlowControlMode.h"
 #include "network/share/FuncData.h"
+#include "network/share/ILumo.h"
 #include "network/share/NetCmd.h"
 #include "network/share/OperationList.h"
 #include "network/share/RPCModel.h"
 #include "network/share/RTProgress.h"
+#include "network/share/RTState.h"
 #include "network/share/ThreadGroup.h"
 #include "network/sync/SyncVarHelper.h"
 #include "network/wire/Framing.h"
@@ -83,7 +99,11 @@
 namespace Net::Server {
 
 template <typename Player, typename Scene>
-class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
+class ServerBase : public IServerHandle<Player, Scene>,
+                   public IServerSendHandle<Player>,
+                   public INetworkSceneHandle<Player, Scene>,
+                   public IServerEventHandle<Player>,
+                   public Share::RpcRegistry {
   static_assert(std::is_base_of_v<NetPlayer, Player> && std::is_default_constructible_v<Player>);
   static_assert(std::is_base_of_v<NetScene<Player>, Scene> &&
                 std::is_default_constructible_v<Scene>);
@@ -93,7 +113,20 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   using ScenePtr = std::shared_ptr<Scene>;
   using PlayerList = std::vector<PlayerPtr>;
   using SceneCall = std::function<void(const ScenePtr&)>;
+  using Queue = System::QueueSafe<Share::RPCModel>;
   using Log_ = Net::Event::NDebug;
+  // The properties the interfaces hold.
+  using IServerHandle<Player, Scene>::Scenes;
+  using IServerHandle<Player, Scene>::IsRunServer;
+  using Events = IServerEventHandle<Player>;
+  using Events::Log;
+  using Events::OnAddClientHandle;
+  using Events::OnHasConnectHandle;
+  using Events::OnNetworkDataTraffic;
+  using Events::OnRemoveClientHandle;
+  using Events::OnRevdBufferHandle;
+  using Events::OnStartingHandle;
+  using Events::OnStartupCompletedHandle;
 
   ServerBase()
       : MaxThread(static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()))) {}
@@ -112,9 +145,7 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   detail::ConcurrentMap<std::string, PlayerPtr> Players;
   detail::ConcurrentMap<std::int32_t, PlayerPtr> UIDClients;
   detail::ConcurrentMap<Os::IpEndPoint, PlayerPtr, detail::EndPointHash> AllClients;
-  detail::ConcurrentMap<std::string, ScenePtr> Scenes;
   std::uint16_t Port = 0;
-  std::atomic<bool> IsRunServer{false};
   std::int32_t SyncSceneTime = 33;
   std::int32_t LineUp = 5000;
   std::int32_t OnlineLimit = 2000;
@@ -166,20 +197,11 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   static ServerBase* Instance() { return instance_.load(); }
 
   // ---- events -------------------------------------------------------------------
-  Rt::Event<> OnStartingHandle;
-  Rt::Event<> OnStartupCompletedHandle;
-  Rt::Event<PlayerPtr> OnHasConnectHandle;
-  Rt::Event<PlayerPtr> OnAddClientHandle;
-  Rt::Event<PlayerPtr, const Share::RPCModel&> OnRevdBufferHandle;
-  Rt::Event<PlayerPtr> OnRemoveClientHandle;
-  Rt::Event<const Dataflow&> OnNetworkDataTraffic;
   Rt::Event<PlayerPtr, const Share::OperationList&> OnOperationSyncHandle;
   Rt::Event<PlayerPtr, const Share::RTProgress&> OnRevdRTProgressHandle;
   Rt::Event<PlayerPtr, const Share::RTProgress&> OnSendRTProgressHandle;
   // The chain's result is the last handler's: the server's hook runs last.
   Rt::Event<PlayerPtr, const Share::FileData&, bool&> OnReceiveFileHandle;
-  // Bound to the three log outputs while the server runs.
-  Rt::Event<const std::string&> Log;
   Rt::Event<PlayerPtr, std::uint32_t> OnPingCallback;
   Rt::Event<PlayerPtr, const System::SharedBytes&, bool> OnSendErrorHandle;
   // The place for a received file: (player, file name) to a path.
@@ -321,13 +343,6 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  // Sender thread body; the send path replaces it.
-  virtual void SendDataHandle() {
-    while (IsRunServer) {
-      sendLoopNum.fetch_add(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
 
   // Unnamed events of the framework's scheduler, run in its own pass: every
   // pass while func returns true; once after `seconds`; every `seconds`
@@ -397,48 +412,290 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   }
 
   // ---- send forms (enqueue only) --------------------------------------------------
+  // Every form drops silently for a closed player (CloseSend) and logs
+  // "[{0}]数据缓存列表超出限制!" when the target queue holds LimitQueueCount
+  // messages. Raw bodies above 32,767 bytes are marked bigData, so a batch
+  // ends behind them.
+  using Pars = std::vector<Rt::Object>;
   using IServerSendHandle<Player>::Multicast;
-  void Multicast(const PlayerList& players, bool reliable, const Share::RPCModel& model) override {
-    if (model.buffer && static_cast<std::int64_t>(model.buffer->size()) / MTU > LimitQueueCount) {
-      Log_::LogError("Multocast数据太大，请分块发送!");
+  // A string literal with an empty braced list would otherwise take the
+  // (reliable, buffer) forms.
+  void Send(const PlayerPtr&, const char*, const System::SharedBytes&) = delete;
+  void Send(const PlayerPtr&, std::uint8_t, const char*, const System::SharedBytes&) = delete;
+
+  void Send(const PlayerPtr& player, const System::SharedBytes& buffer) override {
+    Send(player, Share::NetCmd::OtherCmd, buffer);
+  }
+  void Send(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer) override {
+    Send(player, cmd, buffer, false, false);
+  }
+  virtual void Send(const PlayerPtr& player, bool reliable, const System::SharedBytes& buffer) {
+    if (reliable)
+      SendRT(player, buffer);
+    else
+      Send(player, buffer);
+  }
+  virtual void Send(const PlayerPtr& player, std::uint8_t cmd, bool reliable,
+                    const System::SharedBytes& buffer) {
+    if (reliable)
+      SendRT(player, cmd, buffer);
+    else
+      Send(player, cmd, buffer);
+  }
+  void Send(const PlayerPtr& player, const std::string& func, const Pars& pars) override {
+    Send(player, Share::NetCmd::CallRpc, func, pars);
+  }
+  void Send(const PlayerPtr& player, std::uint8_t cmd, const std::string& func,
+            const Pars& pars) override {
+    Enqueue(player, false, Share::RPCModel(cmd, func, pars));
+  }
+  virtual void Send(const PlayerPtr& player, Share::MethodHash methodHash, const Pars& pars) {
+    Send(player, Share::NetCmd::CallRpc, methodHash, pars);
+  }
+  virtual void Send(const PlayerPtr& player, std::uint8_t cmd, Share::MethodHash methodHash,
+                    const Pars& pars) {
+    Enqueue(player, false, Share::RPCModel(cmd, methodHash, pars));
+  }
+  virtual void Send(const PlayerPtr& player, bool reliable, const std::string& func,
+                    const Pars& pars) {
+    if (reliable)
+      SendRT(player, func, pars);
+    else
+      Send(player, func, pars);
+  }
+  virtual void Send(const PlayerPtr& player, std::uint8_t cmd, bool reliable,
+                    const std::string& func, const Pars& pars) {
+    if (reliable)
+      SendRT(player, cmd, func, pars);
+    else
+      Send(player, cmd, func, pars);
+  }
+  // Refuses a body of kMaxSendBytes or more: with its heads it cannot fit
+  // one datagram.
+  void Send(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer,
+            bool kernel, bool serialize) override {
+    if (!Admits(player, false)) return;
+    if (buffer && buffer->size() >= kMaxSendBytes) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}]数据太大，请分块发送!", player->ToString()));
       return;
     }
-    for (const PlayerPtr& player : players) {
-      if (!player || player->CloseSend) continue;
-      auto& queue = reliable ? player->tcpRPCModels : player->udpRPCModels;
-      // A full queue costs that player the message, not the players after it.
-      if (queue.Count() >= LimitQueueCount) {
-        Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
-        continue;
-      }
-      queue.Enqueue(model);
+    player->udpRPCModels.Enqueue(RawModel(cmd, buffer, kernel, serialize));
+  }
+  virtual void Send(const PlayerPtr& player, const Share::RPCModel& model) {
+    Enqueue(player, false, model);
+  }
+
+  void SendRT(const PlayerPtr& player, const std::string& func, const Pars& pars) override {
+    SendRT(player, Share::NetCmd::CallRpc, func, pars);
+  }
+  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const std::string& func,
+              const Pars& pars) override {
+    Enqueue(player, true, Share::RPCModel(cmd, func, pars));
+  }
+  virtual void SendRT(const PlayerPtr& player, Share::MethodHash methodHash, const Pars& pars) {
+    SendRT(player, Share::NetCmd::CallRpc, methodHash, pars);
+  }
+  virtual void SendRT(const PlayerPtr& player, std::uint8_t cmd, Share::MethodHash methodHash,
+                      const Pars& pars) {
+    Enqueue(player, true, Share::RPCModel(cmd, methodHash, pars));
+  }
+  void SendRT(const PlayerPtr& player, const System::SharedBytes& buffer) override {
+    SendRT(player, Share::NetCmd::OtherCmd, buffer);
+  }
+  void SendRT(const PlayerPtr& player, std::uint8_t cmd,
+              const System::SharedBytes& buffer) override {
+    SendRT(player, cmd, buffer, false, false);
+  }
+  // Refuses a body of more than LimitQueueCount MTUs.
+  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer,
+              bool kernel, bool serialize) override {
+    if (!Admits(player, true)) return;
+    if (TooManyMtus(buffer)) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}]数据太大，请分块发送!", player->ToString()));
+      return;
     }
+    player->tcpRPCModels.Enqueue(RawModel(cmd, buffer, kernel, serialize));
+  }
+  virtual void SendRT(const PlayerPtr& player, const Share::RPCModel& model) {
+    Enqueue(player, true, model);
+  }
+
+  void Multicast(const PlayerList& players, const System::SharedBytes& buffer) override {
+    Multicast(players, false, Share::NetCmd::OtherCmd, buffer);
+  }
+  void Multicast(const PlayerList& players, std::uint8_t cmd,
+                 const System::SharedBytes& buffer) override {
+    Multicast(players, false, cmd, buffer);
+  }
+  void Multicast(const PlayerList& players, bool reliable,
+                 const System::SharedBytes& buffer) override {
+    Multicast(players, reliable, Share::NetCmd::OtherCmd, buffer);
+  }
+  void Multicast(const PlayerList& players, bool reliable, std::uint8_t cmd,
+                 const System::SharedBytes& buffer) override {
+    Multicast(players, reliable, RawModel(cmd, buffer, false, false));
   }
   void Multicast(const PlayerList& players, bool reliable, std::uint8_t cmd,
                  const System::SharedBytes& buffer, bool kernel, bool serialize) override {
     Multicast(players, reliable, RawModel(cmd, buffer, kernel, serialize));
   }
-  void Send(const PlayerPtr& player, const Share::RPCModel& model) {
-    Enqueue(player, player->udpRPCModels, model);
+  void Multicast(const PlayerList& players, const std::string& func, const Pars& pars) override {
+    Multicast(players, false, Share::NetCmd::CallRpc, func, pars);
   }
-  void SendRT(const PlayerPtr& player, const Share::RPCModel& model) {
-    Enqueue(player, player->tcpRPCModels, model);
+  void Multicast(const PlayerList& players, bool reliable, const std::string& func,
+                 const Pars& pars) override {
+    Multicast(players, reliable, Share::NetCmd::CallRpc, func, pars);
   }
-  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer) {
-    SendRT(player, cmd, buffer, false, false);
+  void Multicast(const PlayerList& players, std::uint8_t cmd, const std::string& func,
+                 const Pars& pars) override {
+    Multicast(players, false, cmd, func, pars);
   }
-  void SendRT(const PlayerPtr& player, std::uint8_t cmd, const System::SharedBytes& buffer,
-              bool kernel, bool serialize) override {
-    if (!player || player->CloseSend) return;
-    if (player->tcpRPCModels.Count() >= LimitQueueCount) {
-      Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
+  // The call is encoded once for the whole list.
+  void Multicast(const PlayerList& players, bool reliable, std::uint8_t cmd,
+                 const std::string& func, const Pars& pars) override {
+    auto bytes = System::MakeSharedBytes(OnSerializeRpc(Share::RPCModel(cmd, func, pars)));
+    Multicast(players, reliable, Share::RPCModel(cmd, std::move(bytes), true, false));
+  }
+  virtual void Multicast(const PlayerList& players, bool reliable, Share::MethodHash methodHash,
+                         const Pars& pars) {
+    Multicast(players, reliable, Share::NetCmd::CallRpc, methodHash, pars);
+  }
+  virtual void Multicast(const PlayerList& players, bool reliable, std::uint8_t cmd,
+                         Share::MethodHash methodHash, const Pars& pars) {
+    Multicast(players, reliable, Share::RPCModel(cmd, methodHash, pars));
+  }
+  // A full queue costs that player the message (logged), not the players
+  // after it in the list.
+  virtual void Multicast(const PlayerList& players, bool reliable, const Share::RPCModel& model) {
+    if (TooManyMtus(model.buffer)) {
+      Log_::LogError("Multocast数据太大，请分块发送!");
       return;
     }
-    if (buffer && static_cast<std::int64_t>(buffer->size()) / MTU > LimitQueueCount) {
-      Log_::LogError(Rt::FormatNoThrow("[{0}]数据太大，请分块发送!", player->ToString()));
+    for (const PlayerPtr& player : players) Enqueue(player, reliable, model);
+  }
+
+  // ---- queue checks ---------------------------------------------------------------
+  bool CheckSend(const PlayerPtr& player) const {
+    return player->udpRPCModels.Count() < LimitQueueCount;
+  }
+  bool CheckSendRT(const PlayerPtr& player) const {
+    return player->tcpRPCModels.Count() < LimitQueueCount;
+  }
+
+  // ---- flushes --------------------------------------------------------------------
+  // Sender thread body: every pass queues one flush job on the thread pool
+  // for each player without one running. The snapshot of the players is
+  // taken anew whenever AllClients changed, so a connection that replaced
+  // another between two passes is flushed too.
+  virtual void SendDataHandle() {
+    PlayerList snapshot;
+    std::uint64_t seen = ~std::uint64_t{0};
+    while (IsRunServer) {
+      try {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::uint64_t changes = AllClients.Changes();
+        if (changes != seen) {
+          seen = changes;
+          snapshot = AllClients.Values();
+        }
+        for (const PlayerPtr& player : snapshot)
+          if (player && !player->IsSending.exchange(true)) QueueSendJob(player);
+        sendLoopNum.fetch_add(1);
+      } catch (const std::exception& e) {
+        Log_::LogWarning(std::string("发送异常:") + e.what());
+      }
+    }
+  }
+  // Flushes both queues of a player now. One flush of a player runs at a
+  // time (the sender's jobs and direct calls from other threads take the
+  // player's SendLock), so reliable messages keep their order and packets
+  // reach SendByteData whole and in queue order.
+  // REQUIRES: the server's socket outlives the call (Close waits for the
+  // sender's jobs and joins the receive threads; other callers stop first).
+  virtual void SendDirect(const PlayerPtr& player) {
+    std::lock_guard lock(player->SendLock());
+    SendDataHandle(player, player->udpRPCModels, false);
+    SendRTDataHandle(player, player->tcpRPCModels);
+  }
+  // Datagram form: a batch of at most PackageLength records goes to the
+  // player's reliable channel while it has room, then the channel sends
+  // and resends its packets. Without a channel the queue waits.
+  virtual void SendRTDataHandle(const PlayerPtr& player, Queue& queue) {
+    const std::shared_ptr<Share::ILumo> lumo = player->Lumo;
+    if (!lumo) return;
+    const std::int32_t n = queue.Count();
+    if (n > 0 && !lumo->HasSend()) {
+      System::SegmentPtr stream = System::BufferPool::Take();
+      try {
+        WriteDataBody(player, stream, queue, std::min(n, PackageLength), true);
+        stream->Flush(false);
+        lumo->Send(std::vector<std::uint8_t>(stream->Buffer->begin() + stream->Offset,
+                                             stream->Buffer->begin() + stream->Count));
+      } catch (...) {
+        System::BufferPool::Push(stream);
+        throw;
+      }
+      System::BufferPool::Push(stream);
+    }
+    lumo->Update();
+  }
+  virtual void WriteDataHead(System::Segment& stream) { stream.Position = frame(); }
+  // Writes up to count queued messages as records behind the head; an
+  // unreliable batch sends its full packets on the way (never one holding
+  // only its head) and the stream may be replaced by a larger pooled one.
+  virtual void WriteDataBody(const PlayerPtr& player, System::SegmentPtr& stream, Queue& queue,
+                             std::int32_t count, bool reliable) {
+    Wire::Framing framing = SendFraming();
+    auto& hooks = framing.hooks();
+    hooks.serializeRpc = [this](const Share::RPCModel& model) { return OnSerializeRpc(model); };
+    hooks.peerText = [&player] { return player->ToString(); };
+    hooks.sendByteData = [this, &player](const std::vector<std::uint8_t>& bytes, bool rt) {
+      SendByteData(player, bytes, rt);
+    };
+    framing.WriteDataBody(stream, queue, count, reliable);
+  }
+  virtual void ResetDataHead(System::Segment& stream) { stream.Count = stream.Position = frame(); }
+  // Datagram form: CRC8 or scrambled-MD5 head; a copy of the packet.
+  virtual std::vector<std::uint8_t> PackData(System::Segment& stream) {
+    return SendFraming().PackData(stream);
+  }
+  // Puts the unreliable queue's messages on the wire as packets.
+  virtual void SendDataHandle(const PlayerPtr& player, Queue& queue, bool reliable) {
+    const std::int32_t n = queue.Count();
+    if (n <= 0) return;
+    System::SegmentPtr stream = System::BufferPool::Take();
+    try {
+      WriteDataHead(*stream);
+      WriteDataBody(player, stream, queue, n, reliable);
+      SendByteData(player, PackData(*stream), reliable);
+    } catch (...) {
+      System::BufferPool::Push(stream);
+      throw;
+    }
+    System::BufferPool::Push(stream);
+  }
+  // Datagram form: a packet holding only its head is not sent; one above
+  // kMaxDatagramBytes is refused.
+  virtual void SendByteData(const PlayerPtr& player, const std::vector<std::uint8_t>& bytes,
+                            bool reliable) {
+    (void)reliable;
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    if (length <= frame()) return;
+    if (length > kMaxDatagramBytes) {
+      Log_::LogError(Rt::FormatNoThrow("[{0}] 数据太大! 请使用SendRT", player->ToString()));
       return;
     }
-    player->tcpRPCModels.Enqueue(RawModel(cmd, buffer, kernel, serialize));
+    if (!Server) return;
+    if (Server->SendTo(bytes.data(), length, player->RemotePoint) < 0) return;
+    sendAmount.fetch_add(1);
+    sendCount.fetch_add(length);
+  }
+  // Progress of a large reliable transfer, in percent, to the handlers.
+  void InvokeRevdRTProgress(const PlayerPtr& player, std::int64_t current, std::int64_t total) {
+    OnRevdRTProgressHandle.Invoke(player, Progress(current, total));
+  }
+  void InvokeSendRTProgress(const PlayerPtr& player, std::int64_t current, std::int64_t total) {
+    OnSendRTProgressHandle.Invoke(player, Progress(current, total));
   }
 
   // ---- relays -------------------------------------------------------------------
@@ -456,18 +713,20 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   }
 
   // ---- scene API ----------------------------------------------------------------------
-  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name) {
+  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name) override {
     return CreateScene(player, name, std::make_shared<Scene>());
   }
-  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene) {
+  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene) override {
     ScenePtr oldScene;
     return CreateScene(player, scene, oldScene);
   }
-  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name, const ScenePtr& scene) {
+  ScenePtr CreateScene(const PlayerPtr& player, const std::string& name,
+                       const ScenePtr& scene) override {
     scene->Name = name;
     return CreateScene(player, scene);
   }
-  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene, ScenePtr& oldScene) {
+  ScenePtr CreateScene(const PlayerPtr& player, const ScenePtr& scene,
+                       ScenePtr& oldScene) override {
     std::lock_guard move(player->MoveLock());
     oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
     if (scene->Name.empty()) return nullptr;
@@ -478,14 +737,14 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     scene->AddPlayer(player);
     return scene;
   }
-  ScenePtr CreateScene(const std::string& name) {
+  ScenePtr CreateScene(const std::string& name) override {
     return CreateScene(name, std::make_shared<Scene>());
   }
-  ScenePtr CreateScene(const std::string& name, const ScenePtr& scene) {
+  ScenePtr CreateScene(const std::string& name, const ScenePtr& scene) override {
     scene->Name = name;
     return CreateScene(scene);
   }
-  ScenePtr CreateScene(const ScenePtr& scene) {
+  ScenePtr CreateScene(const ScenePtr& scene) override {
     if (scene->Name.empty()) {
       Log_::LogError("创建的场景必须给名称,场景名称必须是唯一的!");
       return nullptr;
@@ -495,23 +754,24 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     OnSceneGroupSet(scene);
     return scene;
   }
-  ScenePtr JoinScene(const PlayerPtr& player, const std::string& name) {
+  ScenePtr JoinScene(const PlayerPtr& player, const std::string& name) override {
     return SwitchScene(player, name);
   }
-  ScenePtr JoinScene(const PlayerPtr& player, const ScenePtr& scene) {
+  ScenePtr JoinScene(const PlayerPtr& player, const ScenePtr& scene) override {
     return SwitchScene(player, scene);
   }
-  ScenePtr EnterScene(const PlayerPtr& player, const std::string& name) {
+  ScenePtr EnterScene(const PlayerPtr& player, const std::string& name) override {
     return SwitchScene(player, name);
   }
-  ScenePtr EnterScene(const PlayerPtr& player, const ScenePtr& scene) {
+  ScenePtr EnterScene(const PlayerPtr& player, const ScenePtr& scene) override {
     return SwitchScene(player, scene);
   }
-  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name) {
+  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name) override {
     ScenePtr oldScene;
     return SwitchScene(player, name, oldScene);
   }
-  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name, ScenePtr& oldScene) {
+  ScenePtr SwitchScene(const PlayerPtr& player, const std::string& name,
+                       ScenePtr& oldScene) override {
     std::lock_guard move(player->MoveLock());
     oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
     if (name.empty()) return nullptr;
@@ -520,11 +780,12 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     if (!Scenes.TryGetValue(name, scene)) return nullptr;
     return SwitchScene(player, scene, oldScene);
   }
-  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene) {
+  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene) override {
     ScenePtr oldScene;
     return SwitchScene(player, enterScene, oldScene);
   }
-  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene, ScenePtr& oldScene) {
+  ScenePtr SwitchScene(const PlayerPtr& player, const ScenePtr& enterScene,
+                       ScenePtr& oldScene) override {
     std::lock_guard move(player->MoveLock());
     oldScene = std::dynamic_pointer_cast<Scene>(player->Scene());
     if (!enterScene) return nullptr;
@@ -533,12 +794,12 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     return enterScene;
   }
   void ExitScene(const PlayerPtr& player, bool isEntMain = true,
-                 const SceneCall& exitCurrentSceneCall = nullptr) {
+                 const SceneCall& exitCurrentSceneCall = nullptr) override {
     RemoveScenePlayer(player, isEntMain, exitCurrentSceneCall);
   }
   // Without a main scene the player stays in no scene.
   bool RemoveScenePlayer(const PlayerPtr& player, bool isEntMain = true,
-                         const SceneCall& exitCurrentSceneCall = nullptr) {
+                         const SceneCall& exitCurrentSceneCall = nullptr) override {
     std::lock_guard move(player->MoveLock());
     const std::string name = player->SceneName();
     if (name.empty()) return false;
@@ -553,7 +814,7 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   // Without a main scene (the main scene itself removed) the players stay
   // in no scene.
   bool RemoveScene(const std::string& name, bool addToMainScene = true,
-                   const SceneCall& exitCurrentSceneCall = nullptr) {
+                   const SceneCall& exitCurrentSceneCall = nullptr) override {
     ScenePtr scene;
     if (!Scenes.TryRemove(name, scene)) return false;
     if (exitCurrentSceneCall) exitCurrentSceneCall(scene);
@@ -563,7 +824,7 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     scene->RemoveScene();
     return true;
   }
-  bool IsHasScene(const std::string& sceneID) const { return Scenes.ContainsKey(sceneID); }
+  bool IsHasScene(const std::string& sceneID) const override { return Scenes.ContainsKey(sceneID); }
   virtual void OnOperationSync(PlayerPtr client, const Share::OperationList& list) {
     if (client->OnOperationSync(list)) return;
     if (auto scene = std::dynamic_pointer_cast<Scene>(client->Scene()))
@@ -736,6 +997,12 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     return list;
   }
 
+  // ---- send path helpers ----------------------------------------------------------
+  // A raw body of this many bytes or more cannot fit one datagram.
+  static constexpr std::size_t kMaxSendBytes = 65508;
+  // The largest packet put on the server's socket.
+  static constexpr std::int32_t kMaxDatagramBytes = 65506;
+
   static Share::RPCModel RawModel(std::uint8_t cmd, const System::SharedBytes& buffer, bool kernel,
                                   bool serialize) {
     Share::RPCModel model(cmd, buffer, kernel, serialize);
@@ -745,14 +1012,59 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   static Share::RPCModel RelayCopy(const Share::RPCModel& model) {
     return Share::RPCModel(model.cmd, model.Buffer(), model.kernel, false, model.methodHash);
   }
-  void Enqueue(const PlayerPtr& player, System::QueueSafe<Share::RPCModel>& queue,
-               const Share::RPCModel& model) {
-    if (!player || player->CloseSend) return;
-    if (queue.Count() >= LimitQueueCount) {
-      Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
-      return;
+  static Share::RTProgress Progress(std::int64_t current, std::int64_t total) {
+    const std::int64_t percent = total > 0 ? std::int64_t{100} * current / total : 0;
+    return Share::RTProgress(static_cast<float>(percent), Share::RTState::Sending);
+  }
+  // Whether a message may go on the player's queue: silently not for a
+  // closed player, with a log line not for a full queue.
+  bool Admits(const PlayerPtr& player, bool reliable) const {
+    if (!player || player->CloseSend) return false;
+    const auto& queue = reliable ? player->tcpRPCModels : player->udpRPCModels;
+    if (queue.Count() < LimitQueueCount) return true;
+    Log_::LogError(Rt::FormatNoThrow("[{0}]数据缓存列表超出限制!", player->ToString()));
+    return false;
+  }
+  void Enqueue(const PlayerPtr& player, bool reliable, const Share::RPCModel& model) {
+    if (Admits(player, reliable))
+      (reliable ? player->tcpRPCModels : player->udpRPCModels).Enqueue(model);
+  }
+  // More MTUs of body than the reliable queue may hold (an MTU below 1
+  // counts as 1).
+  bool TooManyMtus(const System::SharedBytes& buffer) const {
+    return buffer && static_cast<std::int64_t>(buffer->size()) / std::max(1, MTU) > LimitQueueCount;
+  }
+  // The framing of this server's packets; the caller adds the hooks it needs.
+  Wire::Framing SendFraming() const {
+    Wire::Framing framing(Wire::Framing::Transport::Udp, {});
+    framing.MD5CRC(MD5CRC());
+    framing.frame = frame();
+    framing.MTU = MTU;
+    framing.PackageLength = PackageLength;
+    framing.Password = Password;
+    framing.hooks().sendHeadOnly = false;
+    return framing;
+  }
+  void QueueSendJob(const PlayerPtr& player) {
+    sendJobs_.Begin();
+    try {
+      Rt::ThreadPool::Shared().Post([this, player] { SendWorkCallback(player); });
+    } catch (...) {
+      player->IsSending = false;
+      sendJobs_.End();
+      throw;
     }
-    queue.Enqueue(model);
+  }
+  // One job of the sender: flush the player, then clear its mark so a later
+  // pass queues the next job.
+  void SendWorkCallback(const PlayerPtr& player) {
+    detail::SendJobs::Scope scope(sendJobs_);
+    try {
+      SendDirect(player);
+    } catch (const std::exception& e) {
+      Log_::LogWarning(std::string("发送异常:") + e.what());
+    }
+    player->IsSending = false;
   }
 
   // The scene keeps the server's encoders; a scene that outlives its server
@@ -870,6 +1182,8 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
       }
       thread->Join();
     }
+    // The sender is stopped: wait for its flush jobs, which use the socket.
+    sendJobs_.WaitIdle();
     std::lock_guard life(lifeLock_);
     for (const PlayerPtr& player : AllClients.Values())
       if (player) player->Dispose();
@@ -925,6 +1239,7 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   Rt::Object selfRegistered_;
   std::vector<std::function<void()>> hookTokens_;
   std::shared_ptr<detail::LoopGuard> loopGuard_;
+  detail::SendJobs sendJobs_;
   mutable std::mutex threadsMutex_;
   std::map<std::string, std::shared_ptr<Rt::NamedThread>> threads_;
   std::vector<std::shared_ptr<Rt::NamedThread>> retired_;

@@ -59,6 +59,7 @@ class SceneTickTest : public ::testing::Test {
   void SetUp() override {
     Net::System::ThreadManager::Stop();
     server_.MaxThread = 1;
+    server_.HoldSends = true;
     server_.Start(0);
     main_ = server_.Scenes.Values().at(0);
   }
@@ -135,6 +136,7 @@ TEST(SceneTickReliabilityTest, DefaultSceneFramesAreReliableAndPlainScenesUnreli
   Net::System::ThreadManager::Stop();
   Net::Test::TestServer reliable;
   reliable.MaxThread = 1;
+  reliable.HoldSends = true;
   reliable.Start(0);
   auto a = reliable.AddLoggedIn(10001);
   auto mainA = reliable.SwitchScene(a, reliable.MainSceneName);
@@ -146,6 +148,7 @@ TEST(SceneTickReliabilityTest, DefaultSceneFramesAreReliableAndPlainScenesUnreli
 
   CountingServer plain;
   plain.MaxThread = 1;
+  plain.HoldSends = true;
   plain.Start(0);
   auto b = plain.AddLoggedIn(10002);
   auto mainB = plain.SwitchScene(b, plain.MainSceneName);

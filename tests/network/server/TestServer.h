@@ -2,6 +2,7 @@
 // socket on 127.0.0.1 in CreateServerSocket, as a datagram transport does.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -10,13 +11,16 @@
 #include <vector>
 
 #include "containers/QueueSafe.h"
+#include "core/stream/Segment.h"
 #include "network/share/RPCModel.h"
+#include "network/wire/Framing.h"
 #include "support/WaitUntil.h"
 
 #include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
 #include "network/server/NetScene.h"
 #include "network/server/ServerBase.h"
+#include "network/server/internal/ServerRuntime.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/UdpSocket.h"
 
@@ -27,6 +31,13 @@ class TestServerOf : public Net::Server::ServerBase<Net::Server::NetPlayer, Scen
  public:
   using Base = Net::Server::ServerBase<Net::Server::NetPlayer, Scene>;
   using Base::Server;
+
+  // While set, flushes leave the queues as they are, for tests that read
+  // the queues of a running server.
+  std::atomic<bool> HoldSends{false};
+  void SendDirect(const std::shared_ptr<Net::Server::NetPlayer>& player) override {
+    if (!HoldSends) Base::SendDirect(player);
+  }
 
   void CreateServerSocket(std::uint16_t port) override {
     auto socket = std::make_unique<Net::Os::UdpSocket>();
@@ -56,6 +67,29 @@ inline std::vector<Net::Share::RPCModel> Drain(
   std::vector<Net::Share::RPCModel> models;
   Net::Share::RPCModel model;
   while (queue.TryDequeue(model)) models.push_back(model);
+  return models;
+}
+
+// The records of one packet the server wrote, read back with the framing
+// reader as a client reads them: a datagram (`datagram`: its check head is
+// verified) or a headless reliable batch. Bodies are copies; calls are
+// decoded with the default codec.
+inline std::vector<Net::Share::RPCModel> ReadPacket(const std::vector<std::uint8_t>& bytes,
+                                                    bool datagram = true, bool md5 = false) {
+  std::vector<Net::Share::RPCModel> models;
+  Net::Wire::Framing::Hooks hooks;
+  hooks.deserializeRpc = Net::Server::detail::DefaultDeserializeRpc;
+  hooks.handler = [&models](Net::Share::RPCModel& model, Net::System::Segment&) {
+    model.Flush();
+    models.push_back(model);
+  };
+  Net::Wire::Framing reader(Net::Wire::Framing::Transport::Udp, std::move(hooks));
+  reader.MD5CRC(md5);
+  Net::System::Segment segment(Net::System::MakeSharedBytes(bytes), false);
+  if (datagram)
+    reader.ResolveBuffer(segment, false);
+  else
+    reader.DataHandle(segment);
   return models;
 }
 
