@@ -38,6 +38,8 @@ class UdpSocket {
   void SetNonBlocking(bool on) { handle_.SetNonBlocking(on); }
   void SetReceiveBufferSize(int bytes);
   void SetSendBufferSize(int bytes);
+  // Allows sending to a broadcast address.
+  void SetBroadcast(bool on);
   // True once readable (writable) within the wait; negative waits for ever.
   bool Poll(bool write, std::int64_t timeoutMicroseconds) const {
     return handle_.Poll(write, timeoutMicroseconds);
