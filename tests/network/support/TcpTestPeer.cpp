@@ -55,6 +55,12 @@ void TcpTestPeer::SendFrame(const Bytes& records) {
   WriteLocked(links_.back()->socket, Frame(records), Writes::Whole);
 }
 
+void TcpTestPeer::SendRaw(const Bytes& bytes) {
+  std::lock_guard lock(lock_);
+  if (links_.empty()) return;
+  WriteLocked(links_.back()->socket, bytes, Writes::Whole);
+}
+
 std::vector<TcpTestPeer::Connection> TcpTestPeer::Connections() const {
   std::lock_guard lock(lock_);
   return connections_;

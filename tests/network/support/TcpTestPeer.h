@@ -66,6 +66,8 @@ class TcpTestPeer {
   void AcceptLimit(int count);
   // Sends records as one frame to the newest connection.
   void SendFrame(const Bytes& records);
+  // Sends bytes as they stand to the newest connection.
+  void SendRaw(const Bytes& bytes);
 
   // ---- what arrived ---------------------------------------------------------
   std::vector<Connection> Connections() const;
