@@ -193,26 +193,26 @@ bool TcpClient::FlushPendingLocked(Os::TcpSocket& socket) {
 }
 
 void TcpClient::WriteFrame(const Bytes& frame, bool reliable) {
-  std::lock_guard lock(sendLock_);
-  const auto socket = Client();
-  if (!socket || !socket->IsOpen() || frame.empty()) return;
-  if (!FlushPendingLocked(*socket) || !socket->Poll(true, 1)) {
-    NDebug::LogError("缓冲区已满,等待接收中!");
-    return;
+  {
+    std::lock_guard lock(sendLock_);
+    const auto socket = Client();
+    if (!socket || !socket->IsOpen() || frame.empty()) return;
+    int sent = -1;
+    if (FlushPendingLocked(*socket) && socket->Poll(true, 1))
+      sent = socket->Send(frame.data(), static_cast<int>(frame.size()));
+    if (sent < 0) {
+      NDebug::LogError("缓冲区已满,等待接收中!");
+      return;
+    }
+    if (sent > 0) {
+      if (static_cast<std::size_t>(sent) < frame.size()) {
+        pending_.assign(frame.begin() + sent, frame.end());
+        pendingAt_ = 0;
+      }
+      return;
+    }
   }
-  const int sent = socket->Send(frame.data(), static_cast<int>(frame.size()));
-  if (sent < 0) {
-    NDebug::LogError("缓冲区已满,等待接收中!");
-    return;
-  }
-  if (sent == 0) {
-    OnSendErrorHandle(frame, reliable);
-    return;
-  }
-  if (static_cast<std::size_t>(sent) < frame.size()) {
-    pending_.assign(frame.begin() + sent, frame.end());
-    pendingAt_ = 0;
-  }
+  OnSendErrorHandle(frame, reliable);
 }
 
 void TcpClient::ResolveChunk(System::SegmentPtr& chunk) {

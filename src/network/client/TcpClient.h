@@ -37,6 +37,8 @@ class TcpClient : public ClientBase {
 
   // The connected stream socket; none before connecting and after closing.
   std::shared_ptr<Os::TcpSocket> Client() const;
+  // One given here is what Connect then checks instead of opening its own.
+  void Client(std::shared_ptr<Os::TcpSocket> socket) { SetSocket(std::move(socket)); }
   void Close(bool await = true, std::int32_t millisecondsTimeout = 1000) override;
 
   // Raised (on the sending thread) when the socket took nothing of a frame.

@@ -83,6 +83,27 @@ TEST(UdpClientTest, KernelSettingsAreTheClients) {
   EXPECT_TRUE(called);
 }
 
+TEST(UdpClientTest, ConnectOverAGivenSocketThatIsNotConnectedDropsIt) {
+  Net::System::ThreadManager::Stop();
+  TestClient client;
+  Net::Test::LogRecorder log;
+  client.Client(std::make_shared<Net::Os::UdpSocket>());
+  std::optional<bool> result;
+  bool lost = false;
+  client.OnConnectLostHandle.Add([&] { lost = true; });
+  auto task = client.Connect("127.0.0.1", 9, [&](bool ok) { result = ok; });
+  EXPECT_EQ(task->Wait(std::chrono::milliseconds(0)), std::optional<bool>(false));
+  EXPECT_EQ(result, std::optional<bool>(false));  // on the calling thread
+  EXPECT_EQ(client.Client(), nullptr);
+  EXPECT_EQ(client.NetworkState(), Net::Share::NetworkState::ConnectLost);
+  bool logged = false;
+  for (const auto& t : log.Texts()) logged = logged || t == "服务器连接中断!";
+  EXPECT_TRUE(logged);
+  client.NetworkTick();
+  EXPECT_TRUE(lost);
+  client.Close(false);
+}
+
 TEST(DiscoveryAnswerTest, OnlyADottedQuadInUtf16IsAnAnswer) {
   struct Row {
     Bytes datagram;
