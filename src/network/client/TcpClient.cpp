@@ -182,8 +182,8 @@ void TcpClient::SendByteData(const Bytes& buffer, bool reliable) {
 
 bool TcpClient::FlushPendingLocked(Os::TcpSocket& socket) {
   while (pendingAt_ < pending_.size()) {
-    const int sent = socket.Send(pending_.data() + pendingAt_,
-                                 static_cast<int>(pending_.size() - pendingAt_));
+    const int sent =
+        socket.Send(pending_.data() + pendingAt_, static_cast<int>(pending_.size() - pendingAt_));
     if (sent <= 0) return false;
     pendingAt_ += static_cast<std::size_t>(sent);
   }

@@ -95,4 +95,6 @@ class TcpClient : public ClientBase {
 
 }  // namespace Net::Client
 
-NET_TYPE(Net::Client::TcpClient, "Net.Client.TcpClient") { b.Class().Base<Net::Client::ClientBase>(); }
+NET_TYPE(Net::Client::TcpClient, "Net.Client.TcpClient") {
+  b.Class().Base<Net::Client::ClientBase>();
+}

@@ -40,9 +40,9 @@ void UdpClient::OnSendRTProgress(ProgressHook hook) { kernel_->OnSendProgress(st
 
 void UdpClient::GetP2P(std::int32_t uid) {
   const auto v = static_cast<std::uint32_t>(uid);
-  SendRT(Cmd(Share::NetCmd::P2P), Bytes{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                        static_cast<std::uint8_t>(v >> 16),
-                                        static_cast<std::uint8_t>(v >> 24)});
+  SendRT(Cmd(Share::NetCmd::P2P),
+         Bytes{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)});
 }
 
 std::stop_source UdpClient::Testing(

@@ -58,4 +58,6 @@ class UdpClient : public ClientBase {
 
 }  // namespace Net::Client
 
-NET_TYPE(Net::Client::UdpClient, "Net.Client.UdpClient") { b.Class().Base<Net::Client::ClientBase>(); }
+NET_TYPE(Net::Client::UdpClient, "Net.Client.UdpClient") {
+  b.Class().Base<Net::Client::ClientBase>();
+}

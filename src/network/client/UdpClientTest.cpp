@@ -23,8 +23,7 @@ std::string UdpClientTest::ToString() const {
 }
 
 ClientBase::ConnectTask UdpClientTest::ConnectResult(const std::string& host_, std::int32_t port_,
-                                                     std::int32_t localPort_,
-                                                     ResultAction result) {
+                                                     std::int32_t localPort_, ResultAction result) {
   auto socket = std::make_shared<Os::UdpSocket>();
   ClientBase::Client(socket);
   localPort.store(localPort_);

@@ -85,10 +85,10 @@ TEST_F(LoadTestTest, UdpRunConnectsReportsSendsAndClosesOnCancel) {
 
 TEST_F(LoadTestTest, NoClientsStartNoWorkerAndOnlyReport) {
   std::atomic<int> reports{0};
-  auto run = UdpClientTest::StartTesting("127.0.0.1", 9, 0, 16, 100, nullptr,
-                                         [&](const auto&) { reports.fetch_add(1); }, nullptr);
-  ASSERT_TRUE(Net::Test::WaitUntil([&] { return reports.load() >= 1; },
-                                   [&] { clock->Advance(500); }));
+  auto run = UdpClientTest::StartTesting(
+      "127.0.0.1", 9, 0, 16, 100, nullptr, [&](const auto&) { reports.fetch_add(1); }, nullptr);
+  ASSERT_TRUE(
+      Net::Test::WaitUntil([&] { return reports.load() >= 1; }, [&] { clock->Advance(500); }));
   EXPECT_EQ(run->WorkerCount(), 0);
   run->Source().request_stop();
   EXPECT_EQ(run->Finished()->Wait(std::chrono::seconds(20)), std::optional<bool>(true));
@@ -98,14 +98,15 @@ TEST_F(LoadTestTest, ARefusedTcpConnectEndsTheRunAndClosesTheClientsMadeSoFar) {
   Net::Test::TcpTestPeer peer;
   peer.AcceptLimit(1);
   std::atomic<int> reports{0};
-  auto run = TcpClientTest::StartTesting("127.0.0.1", peer.Port(), 3, 16, 100, nullptr,
-                                         [&](const auto&) { reports.fetch_add(1); }, nullptr);
+  auto run = TcpClientTest::StartTesting(
+      "127.0.0.1", peer.Port(), 3, 16, 100, nullptr, [&](const auto&) { reports.fetch_add(1); },
+      nullptr);
   EXPECT_EQ(run->Finished()->Wait(std::chrono::seconds(20)), std::optional<bool>(false));
   EXPECT_EQ(run->WorkerCount(), 0);
   EXPECT_TRUE(run->Clients().empty() || !run->Clients()[0]->IsOpenClient());
   // The one connection that was made saw its hello and then its end.
-  EXPECT_TRUE(peer.WaitFor(
-      [](const auto& c) { return c.size() == 1 && c[0].helloDone && c[0].closed; }));
+  EXPECT_TRUE(
+      peer.WaitFor([](const auto& c) { return c.size() == 1 && c[0].helloDone && c[0].closed; }));
   clock->Advance(2000);
   EXPECT_EQ(reports.load(), 0);
 }

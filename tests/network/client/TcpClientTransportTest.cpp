@@ -144,6 +144,31 @@ TEST_F(TcpClientTest, ConnectToAFullBacklogEndsAt8000Ms) {
   EXPECT_EQ(client.Client(), nullptr);
 }
 
+TEST_F(TcpClientTest, TheHeartbeatNeverDeclaresTheConnectionLost) {
+  TcpTestPeer peer;
+  peer.ReplyToIdentity(kReply);
+  TestClient client;
+  ASSERT_TRUE(ConnectTo(client, peer));
+  client.SetHeartTime(2, 1000);
+  auto heartbeats = [&] {
+    std::size_t n = 0;
+    const auto connections = peer.Connections();
+    for (const auto& r : connections[0].records) n += r.cmd == NetCmd::SendHeartbeat;
+    return n;
+  };
+  // Silent ticks 1 and 2 send nothing; every later one sends a heartbeat,
+  // far past the datagram transport's loss at HeartLimit + 5.
+  for (std::size_t tick = 1; tick <= 12; ++tick) {
+    SCOPED_TRACE(tick);
+    Net::System::ThreadManager::Event().UpdateEvent(1000);
+    Net::System::ThreadManager::Event().UpdateEvent(1);
+    const std::size_t expected = tick <= 2 ? 0 : tick - 2;
+    ASSERT_TRUE(Net::Test::WaitUntil([&] { return heartbeats() == expected; }, [] {}));
+    EXPECT_TRUE(client.Connected());
+  }
+  EXPECT_EQ(client.NetworkState(), NetworkState::Connected);
+}
+
 TEST_F(TcpClientTest, IdentityFrameArrivingInPiecesIsReassembled) {
   for (const auto writes : {TcpTestPeer::Writes::OneByte, TcpTestPeer::Writes::Split}) {
     SCOPED_TRACE(static_cast<int>(writes));
@@ -162,7 +187,8 @@ TEST_F(TcpClientTest, ReassemblyStartsEmptyOnEachConnection) {
   TestClient client;
   ASSERT_TRUE(ConnectTo(client, peer));
   // Half a frame held when the connection ends...
-  const Bytes frame = TcpTestPeer::Frame(Net::Test::TestPeer::RawRecord(NetCmd::OtherCmd, Bytes(64)));
+  const Bytes frame =
+      TcpTestPeer::Frame(Net::Test::TestPeer::RawRecord(NetCmd::OtherCmd, Bytes(64)));
   const std::int32_t before = client.Received();
   peer.SendRaw(Bytes(frame.begin(), frame.begin() + 20));
   ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.Received() > before; }, [] {}));

@@ -112,13 +112,13 @@ TEST(DiscoveryAnswerTest, OnlyADottedQuadInUtf16IsAnAnswer) {
   const Row rows[] = {
       {Utf16(u"127.0.0.1"), "127.0.0.1"},
       {Utf16(u"255.255.255.255"), "255.255.255.255"},
-      {Utf16(u"::1"), std::nullopt},            // another family's form
-      {Utf16(u"fe80::1"), std::nullopt},        // likewise
-      {Utf16(u"1.2.3"), std::nullopt},          // three parts
-      {Utf16(u"01.2.3.4"), std::nullopt},       // not the address's own text
-      {Utf16(u"127.0.0.1x"), std::nullopt},     // trailing text
-      {Bytes{'1', 0, '.'}, std::nullopt},       // odd length
-      {Bytes{}, std::nullopt},                  // empty
+      {Utf16(u"::1"), std::nullopt},                  // another family's form
+      {Utf16(u"fe80::1"), std::nullopt},              // likewise
+      {Utf16(u"1.2.3"), std::nullopt},                // three parts
+      {Utf16(u"01.2.3.4"), std::nullopt},             // not the address's own text
+      {Utf16(u"127.0.0.1x"), std::nullopt},           // trailing text
+      {Bytes{'1', 0, '.'}, std::nullopt},             // odd length
+      {Bytes{}, std::nullopt},                        // empty
       {Utf16(u"1111.1111.1111.1111"), std::nullopt},  // longer than any address
   };
   for (const auto& row : rows) {
@@ -140,12 +140,12 @@ class DiscoveryTest : public ::testing::Test {
     Bytes buffer(2048);
     int n = -1;
     Net::Os::IpEndPoint from;
-    EXPECT_TRUE(Net::Test::WaitUntil(
-        [&] { return n > 0; },
-        [&] {
-          if (server.Poll(false, 1000))
-            n = server.ReceiveFrom(buffer.data(), static_cast<int>(buffer.size()), from);
-        }));
+    EXPECT_TRUE(Net::Test::WaitUntil([&] { return n > 0; },
+                                     [&] {
+                                       if (server.Poll(false, 1000))
+                                         n = server.ReceiveFrom(
+                                             buffer.data(), static_cast<int>(buffer.size()), from);
+                                     }));
     if (n <= 0) return {};
     server.SendTo(answer.data(), static_cast<int>(answer.size()), from);
     return Bytes(buffer.begin(), buffer.begin() + n);
@@ -155,7 +155,7 @@ class DiscoveryTest : public ::testing::Test {
   TestClient client;
   std::optional<std::pair<bool, std::string>> outcome;
   std::function<void(bool, const std::string&)> record = [this](bool found,
-                                                                 const std::string& text) {
+                                                                const std::string& text) {
     outcome = {found, text};
   };
 };

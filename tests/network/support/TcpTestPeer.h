@@ -46,7 +46,7 @@ class TcpTestPeer {
     std::int64_t uid = -1;
     Bytes token;
     std::vector<Record> records;
-    int crcErrors = 0;  // frames refused by the reader
+    int crcErrors = 0;    // frames refused by the reader
     bool closed = false;  // the client ended its stream
   };
 
