@@ -98,12 +98,23 @@ TEST_F(LoadTestTest, ARefusedTcpConnectEndsTheRunAndClosesTheClientsMadeSoFar) {
   Net::Test::TcpTestPeer peer;
   peer.AcceptLimit(1);
   std::atomic<int> reports{0};
+  std::atomic<int> inits{0};
+  // The second client connects once the first is accepted and the listener
+  // gone, so it is refused rather than queued.
   auto run = TcpClientTest::StartTesting(
-      "127.0.0.1", peer.Port(), 3, 16, 100, nullptr, [&](const auto&) { reports.fetch_add(1); },
-      nullptr);
-  EXPECT_EQ(run->Finished()->Wait(std::chrono::seconds(20)), std::optional<bool>(false));
+      "127.0.0.1", peer.Port(), 3, 16, 100,
+      [&](TcpClientTest&) {
+        if (inits.fetch_add(1) == 1) peer.WaitFor([](const auto& c) { return c.size() == 1; });
+      },
+      [&](const auto&) { reports.fetch_add(1); }, nullptr);
+  const auto finished = run->Finished()->Wait(std::chrono::seconds(20));
+  run->Source().request_stop();
+  ASSERT_EQ(finished, std::optional<bool>(false));
+  EXPECT_EQ(inits.load(), 2);
   EXPECT_EQ(run->WorkerCount(), 0);
-  EXPECT_TRUE(run->Clients().empty() || !run->Clients()[0]->IsOpenClient());
+  const auto clients = run->Clients();
+  ASSERT_EQ(clients.size(), 1u);
+  EXPECT_FALSE(clients[0]->IsOpenClient());
   // The one connection that was made saw its hello and then its end.
   EXPECT_TRUE(
       peer.WaitFor([](const auto& c) { return c.size() == 1 && c[0].helloDone && c[0].closed; }));
