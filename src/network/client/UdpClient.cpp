@@ -3,6 +3,7 @@
 #include "network/client/UdpClientTest.h"
 #include "network/plugins/LumoKernel.h"
 #include "network/share/NetCmd.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace Net::Client {
 
@@ -23,6 +24,8 @@ std::int32_t UdpClient::MTU() const { return kernel_->MTU(); }
 void UdpClient::MTU(std::int32_t value) {
   // The kernel refuses what does not fit a frame; the batch bound follows
   // what it took.
+  if (value < 1 || value > Plugins::LumoKernel::kMaxMTU)
+    throw Rt::ArgumentOutOfRangeException("MTU");
   kernel_->MTU(static_cast<std::uint16_t>(value));
   ClientBase::MTU(kernel_->MTU());
 }

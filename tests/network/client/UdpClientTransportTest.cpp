@@ -18,6 +18,7 @@
 #include "network/share/NetCmd.h"
 #include "network/support/TestPeer.h"
 #include "platform/os/UdpSocket.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ManualClock.h"
 #include "support/WaitUntil.h"
 
@@ -76,6 +77,9 @@ TEST(UdpClientTest, KernelSettingsAreTheClients) {
   EXPECT_EQ(kernel->RTO(), 250);
   EXPECT_EQ(kernel->MTPS(), 4096);
   EXPECT_EQ(kernel->FlowControl(), FlowControlMode::Quick);
+  // A value the kernel cannot hold is refused whole, not cut to 16 bits.
+  EXPECT_THROW(client.MTU(65536 + 1200), Net::Rt::ArgumentOutOfRangeException);
+  EXPECT_EQ(client.MTU(), 1200);
   bool called = false;
   client.OnRevdRTProgress([&](const Net::Share::RTProgress&) { called = true; });
   ASSERT_TRUE(kernel->OnRevdProgress());

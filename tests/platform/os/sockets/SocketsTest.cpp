@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/os/IpEndPoint.h"
+#include "platform/os/OpenFileLimit.h"
 #include "platform/os/SocketException.h"
 #include "platform/os/TcpListener.h"
 #include "platform/os/TcpSocket.h"
@@ -93,6 +94,35 @@ TEST(TcpSocketTest, AcceptedStreamCarriesBytesBothWaysAndReportsTheClose) {
   server.Close();
   ASSERT_TRUE(client.Poll(false, 10'000'000));
   EXPECT_EQ(client.Receive(chunk, sizeof chunk), 0);
+}
+
+TEST(TcpSocketTest, ConnectWithoutWaitingCompletesOrReportsTheRefusal) {
+  using Net::Os::IpEndPoint;
+  Net::Os::TcpListener listener(IpEndPoint::Loopback(0));
+  const IpEndPoint at = IpEndPoint::Loopback(listener.LocalEndPoint().Port);
+  Net::Os::TcpSocket socket;
+  if (!socket.BeginConnect(at)) {
+    ASSERT_TRUE(socket.Poll(true, 10'000'000));
+    socket.FinishConnect();
+  }
+  EXPECT_EQ(socket.RemoteEndPoint(), at);
+  listener.Close();
+  // Nobody listens there now: the refusal comes at once or after the poll.
+  Net::Os::TcpSocket refused;
+  EXPECT_THROW(
+      {
+        if (!refused.BeginConnect(at)) {
+          ASSERT_TRUE(refused.Poll(true, 10'000'000));
+          refused.FinishConnect();
+        }
+      },
+      Net::Os::SocketException);
+}
+
+TEST(OpenFileLimitTest, RaisingNeverLowersTheLimit) {
+  const std::uint64_t before = Net::Os::OpenFileLimit::Current();
+  EXPECT_GE(Net::Os::OpenFileLimit::RaiseToMaximum(), before);
+  EXPECT_GE(Net::Os::OpenFileLimit::Current(), before);
 }
 
 }  // namespace
