@@ -1,5 +1,6 @@
 #include "network/client/ClientBase.h"
 
+#include <cerrno>
 #include <chrono>
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "network/adapter/INetworkEvtAdapter.h"
 #include "network/adapter/IRPCAdapter.h"
 #include "network/adapter/internal/OperationCodec.h"
+#include "network/client/DiscoveryAnswer.h"
 #include "network/rpc/RpcRoutes.h"
 #include "network/share/NetCmd.h"
 #include "network/sync/SyncVarHelper.h"
@@ -55,8 +57,10 @@ std::uint64_t ReadCompact(const RPCModel& model, std::int32_t& pos, int maxBytes
 
 }  // namespace
 
-ClientBase::ClientBase()
-    : framing_(Wire::Framing::Transport::Udp, NoHooks()),
+ClientBase::ClientBase() : ClientBase(Wire::Framing::Transport::Udp) {}
+
+ClientBase::ClientBase(Wire::Framing::Transport transport)
+    : framing_(transport, NoHooks()),
       rPCModels_(std::make_shared<Queue>()),
       rtRPCModels_(std::make_shared<Queue>()) {
   framing_.MD5CRC(false);
@@ -83,6 +87,10 @@ ClientBase::~ClientBase() {
   // A client that is already closed does not pause again.
   if (openClient_.load() || Socket() != nullptr) Close(true, 1000);
   WaitIdentityLoop();
+  {
+    std::lock_guard lock(discoveryLock_);
+    discovery_.clear();  // joins the searches, which end within a poll
+  }
   AbortedThread();
   {
     std::unique_lock lock(life_->lock);
@@ -128,6 +136,21 @@ ClientBase::Bytes ClientBase::ReconnectToken() const {
 }
 
 ClientBase* ClientBase::Instance() { return instance.load(); }
+
+void ClientBase::Client(std::shared_ptr<Os::UdpSocket> socket) {
+  std::lock_guard lock(stateLock_);
+  socket_ = std::move(socket);
+}
+
+std::string ClientBase::IdentityFailure() const {
+  std::lock_guard lock(stateLock_);
+  return identityFailure_;
+}
+
+void ClientBase::ClearIdentityFailure() {
+  std::lock_guard lock(stateLock_);
+  identityFailure_.clear();
+}
 
 std::shared_ptr<Os::UdpSocket> ClientBase::Socket() const {
   std::lock_guard lock(stateLock_);
@@ -359,6 +382,21 @@ ClientBase::ConnectTask ClientBase::Connect(std::string host_, std::int32_t port
   AddRpcHandle(
       Rt::Object::FromBox(SelfType(), std::shared_ptr<void>(std::shared_ptr<void>(), this)), false,
       nullptr);
+  if (HasSocket()) {
+    // A socket given through Client: no new connection is opened.
+    const bool ok = Connected();
+    if (!ok) {
+      CloseSocket();
+      SetState(Share::NetworkState::ConnectLost);
+      Post([this] { OnConnectLostHandle(); });
+      NDebug::LogError("服务器连接中断!");
+      AbortedThread();
+    }
+    if (result) result(ok);
+    auto task = std::make_shared<Rt::AsyncResult<bool>>();
+    task->SetResult(ok);
+    return task;
+  }
   host = host_;
   port = port_;
   return ConnectResult(host_, port_, localPort_,
@@ -396,28 +434,46 @@ ClientBase::ConnectTask ClientBase::ConnectResult(const std::string& host_, std:
 }
 
 ClientBase::ConnectTask ClientBase::CheckIdentity(Action begin, ResultAction result) {
+  return RunConnectLoop([this, begin = std::move(begin)] { return IdentityLoop(begin); },
+                        std::move(result));
+}
+
+ClientBase::ConnectTask ClientBase::RunConnectLoop(std::function<bool()> body,
+                                                   ResultAction result) {
   auto task = std::make_shared<Rt::AsyncResult<bool>>();
   {
     std::lock_guard lock(loopLock_);
     ++loops_;
   }
-  Rt::ThreadPool::Shared().Post([this, begin = std::move(begin), result = std::move(result), task] {
-    IdentityLoop(begin, result, task);
+  Rt::ThreadPool::Shared().Post([this, body = std::move(body), result = std::move(result), task] {
+    {
+      std::lock_guard lock(loopLock_);
+      loopThread_ = std::this_thread::get_id();
+    }
+    bool ok = false;
+    try {
+      ok = body();
+    } catch (const std::exception& e) {
+      NDebug::LogError(Rt::Describe(e));
+    }
+    try {
+      if (result) result(ok);
+    } catch (const std::exception& e) {
+      NDebug::LogError(Rt::Describe(e));
+    }
+    task->SetResult(ok);
+    std::lock_guard lock(loopLock_);
+    loopThread_ = {};
+    --loops_;
+    loopDone_.notify_all();
   });
   return task;
 }
 
-void ClientBase::IdentityLoop(Action begin, ResultAction result, ConnectTask task) {
-  {
-    std::lock_guard lock(loopLock_);
-    loopThread_ = std::this_thread::get_id();
-  }
+bool ClientBase::IdentityLoop(const Action& begin) {
   bool ok = false;
   try {
-    {
-      std::lock_guard lock(stateLock_);
-      identityFailure_.clear();
-    }
+    ClearIdentityFailure();
     begin();
     const auto clock = Rt::Clock::Current();
     const std::uint32_t start = clock->TickCount();
@@ -450,16 +506,7 @@ void ClientBase::IdentityLoop(Action begin, ResultAction result, ConnectTask tas
     connected_.store(false);
     CloseSocket();
   }
-  try {
-    if (result) result(ok);
-  } catch (const std::exception& e) {
-    NDebug::LogError(Rt::Describe(e));
-  }
-  task->SetResult(ok);
-  std::lock_guard lock(loopLock_);
-  loopThread_ = {};
-  --loops_;
-  loopDone_.notify_all();
+  return ok;
 }
 
 void ClientBase::WaitIdentityLoop() {
@@ -731,6 +778,11 @@ void ClientBase::Close(bool await, std::int32_t millisecondsTimeout) {
     Send(Cmd(NetCmd::Disconnect), Bytes());
     SendDirect();
   }
+  CloseClient(await, millisecondsTimeout, true, "客户端关闭成功!");
+}
+
+void ClientBase::CloseClient(bool await, std::int32_t millisecondsTimeout, bool replaceQueues,
+                             const std::string& logText) {
   openClient_.store(false);
   SetState(Share::NetworkState::ConnectClosed);
   connected_.store(false);
@@ -740,14 +792,14 @@ void ClientBase::Close(bool await, std::int32_t millisecondsTimeout) {
   // The identity loop ends within one poll once openClient is clear.
   WaitIdentityLoop();
   CloseSocket();
-  ResetQueues();
+  if (replaceQueues) ResetQueues();
   StackStream.reset();
   uid_.store(0);
   currReconnect_.store(0);
   ClientBase* self = this;
   instance.compare_exchange_strong(self, nullptr);
   if (auto lumo = Lumo()) lumo->Dispose();
-  NDebug::Log("客户端关闭成功!");
+  NDebug::Log(logText);
 }
 
 void ClientBase::AbortedThread() {
@@ -1175,6 +1227,108 @@ void ClientBase::Ping(std::function<void(std::uint32_t)> callback) {
 
 bool ClientBase::PingServer(const std::string& ip) {
   return Os::IcmpEcho::Ping(ip, Bytes{'T', 'e', 's', 't'}, 1000, true);
+}
+
+std::shared_ptr<Rt::AsyncResult<bool>> ClientBase::Broadcast(
+    std::function<void(bool, const std::string&)> result) {
+  return Broadcast(port, std::move(result));
+}
+
+std::shared_ptr<Rt::AsyncResult<bool>> ClientBase::Broadcast(
+    std::int32_t targetPort, std::function<void(bool, const std::string&)> result) {
+  // The two halves share the socket and the done flag; the socket closes
+  // when both have let go of it, so a late probe never meets a closed one.
+  struct Search {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    std::shared_ptr<Os::UdpSocket> socket;
+  };
+  auto task = std::make_shared<Rt::AsyncResult<bool>>();
+  auto search = std::make_shared<Search>();
+  Os::IpEndPoint target;
+  try {
+    search->socket = std::make_shared<Os::UdpSocket>();
+    search->socket->SetBroadcast(true);
+    target = Os::IpEndPoint::Parse(BroadcastHost, static_cast<std::uint16_t>(targetPort));
+  } catch (const std::exception& e) {
+    const std::string text = Rt::Describe(e);
+    Post([result, text] {
+      if (result) result(false, text);
+    });
+    task->SetResult(false);
+    return task;
+  }
+  const auto clock = Rt::Clock::Current();
+  Rt::NamedThread sender("BroadcastSend", [this, search, target, clock](std::stop_token stop) {
+    std::unique_lock lock(search->lock);
+    while (!search->done && !stop.stop_requested()) {
+      lock.unlock();
+      try {
+        BroadcastSend(*search->socket, target);
+      } catch (const std::exception&) {
+        // A probe that cannot leave changes nothing; the listener decides.
+      }
+      lock.lock();
+      const std::uint32_t next = clock->TickCount() + 1000;
+      while (!search->done && !stop.stop_requested() && !Rt::TickReached(clock->TickCount(), next))
+        search->changed.wait_for(lock, std::chrono::milliseconds(1));
+    }
+  });
+  Rt::NamedThread listener(
+      "BroadcastReceive", [this, search, task, result, clock](std::stop_token stop) {
+        const std::uint32_t deadline = clock->TickCount() + 5000;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bool found = false;
+        std::string text;
+        try {
+          std::uint8_t buffer[1024];
+          for (;;) {
+            if (stop.stop_requested() || Rt::TickReached(clock->TickCount(), deadline))
+              throw Os::SocketException(ETIMEDOUT, "receive");
+            if (!search->socket->Poll(false, 1000)) continue;
+            Os::IpEndPoint from;
+            const int n = search->socket->ReceiveFrom(buffer, sizeof buffer, from);
+            if (n <= 0) continue;
+            if (auto address = DiscoveryAnswer::Parse(buffer, static_cast<std::size_t>(n))) {
+              found = true;
+              text = *address;
+              break;
+            }
+          }
+        } catch (const std::exception& e) {
+          text = Rt::Describe(e);
+        }
+        {
+          std::lock_guard lock(search->lock);
+          search->done = true;
+        }
+        search->changed.notify_all();
+        Post([result, found, text] {
+          if (result) result(found, text);
+        });
+        task->SetResult(found);
+      });
+  std::lock_guard lock(discoveryLock_);
+  discovery_.push_back(std::move(sender));
+  discovery_.push_back(std::move(listener));
+  return task;
+}
+
+void ClientBase::BroadcastSend(Os::UdpSocket& socket, const Os::IpEndPoint& target) {
+  // Always the datagram form: the stream transport's servers answer no
+  // discovery, a datagram server does.
+  Wire::Framing probe(Wire::Framing::Transport::Udp, NoHooks());
+  probe.MD5CRC(MD5CRC());
+  probe.Password = Password();
+  System::SegmentPtr stream = System::BufferPool::Take();
+  probe.WriteDataHead(*stream);
+  stream->WriteByte(Wire::Framing::kRawKind);
+  stream->WriteByte(NetCmd::Broadcast);
+  stream->Write(std::uint32_t{0});
+  const Bytes datagram = probe.PackData(*stream);
+  System::BufferPool::Push(stream);
+  socket.SendTo(datagram.data(), static_cast<int>(datagram.size()), target);
 }
 
 // ---- receiving ---------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include "network/rpc/RpcHelper.h"
 #include "network/rpc/RpcRegistry.h"
 #include "network/server/Dataflow.h"
+#include "network/share/FlowControlMode.h"
 #include "network/share/FuncData.h"
 #include "network/share/ILumo.h"
 #include "network/share/INetworkHandle.h"
@@ -51,6 +52,7 @@
 #include "platform/os/UdpSocket.h"
 #include "platform/runtime/AsyncResult.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/NamedThread.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/TypeBuilder.h"
 
@@ -100,6 +102,17 @@ class ClientBase : public Share::RpcRegistry {
   std::int32_t PackageSize = Wire::Framing::DefaultPackageSize;
   virtual std::int32_t MTU() const { return framing_.MTU; }
   virtual void MTU(std::int32_t value) { framing_.MTU = value; }
+  // The reliable kernel's settings; the datagram transport forwards them to
+  // its kernel.
+  virtual std::int32_t RTO() const { return rto_.load(); }
+  virtual void RTO(std::int32_t value) { rto_.store(value); }
+  virtual std::int32_t MTPS() const { return mtps_.load(); }
+  virtual void MTPS(std::int32_t value) { mtps_.store(value); }
+  virtual Share::FlowControlMode FlowControl() const { return flowControl_.load(); }
+  virtual void FlowControl(Share::FlowControlMode value) { flowControl_.store(value); }
+  // LAN discovery's target address: the limited broadcast address unless
+  // set (tests and tools use 127.0.0.1).
+  std::string BroadcastHost = "255.255.255.255";
   std::atomic<std::int32_t> LimitQueueCount{65535};
   std::atomic<bool> SendOperationReliable{false};
   std::int32_t SendInterval() const { return sendInterval_.load(); }
@@ -114,6 +127,10 @@ class ClientBase : public Share::RpcRegistry {
   std::shared_ptr<Adapter::ISerializeAdapter> SerializeAdapter() const;
   std::shared_ptr<Share::ILumo> Lumo() const;
   void Lumo(std::shared_ptr<Share::ILumo> value);
+  // The datagram socket (none before connecting and after closing). One
+  // given here is what Connect then checks instead of opening its own.
+  std::shared_ptr<Os::UdpSocket> Client() const { return Socket(); }
+  void Client(std::shared_ptr<Os::UdpSocket> socket);
 
   // ---- connection state ---------------------------------------------------
   Share::NetworkState NetworkState() const { return networkState_.load(); }
@@ -300,6 +317,14 @@ class ClientBase : public Share::RpcRegistry {
   // One ICMP echo of "Test" (1,000 ms, fragmentation forbidden); true on a
   // reply, false without one or without any ICMP socket.
   static bool PingServer(const std::string& ip);
+  // LAN discovery on BroadcastHost at the client's port (or the one given):
+  // a probe each second until a server answers with its IPv4 address
+  // (result(true, address)) or 5,000 ms pass on the clock (result(false,
+  // the time-out's text)); result is posted. The task is the listener's.
+  std::shared_ptr<Rt::AsyncResult<bool>> Broadcast(
+      std::function<void(bool, const std::string&)> result);
+  std::shared_ptr<Rt::AsyncResult<bool>> Broadcast(
+      std::int32_t port, std::function<void(bool, const std::string&)> result);
 
   // ---- registry owner -----------------------------------------------------------
   void RemoveRpc(const Rt::Object& target) override;
@@ -320,10 +345,19 @@ class ClientBase : public Share::RpcRegistry {
   System::QueueSafe<Action> WorkerQueue;
 
  protected:
+  // A transport with another head form (the stream transport's frames).
+  explicit ClientBase(Wire::Framing::Transport transport);
+
   // ---- overridable steps -------------------------------------------------------
   virtual ConnectTask ConnectResult(const std::string& host, std::int32_t port,
                                     std::int32_t localPort, ResultAction result);
   virtual ConnectTask CheckIdentity(Action begin, ResultAction result);
+  // Runs a connect's loop on a pool worker (Close and destruction wait for
+  // it), then result and the task with its outcome.
+  ConnectTask RunConnectLoop(std::function<bool()> body, ResultAction result);
+  // Sends the discovery probe: one datagram holding a raw empty Broadcast
+  // record behind this client's head.
+  virtual void BroadcastSend(Os::UdpSocket& socket, const Os::IpEndPoint& target);
   virtual void StartupThread();
   virtual void OnConnected(bool isConnect, ResultAction result);
   virtual bool NetworkFlowHandler();
@@ -355,6 +389,19 @@ class ClientBase : public Share::RpcRegistry {
                       Callback callback, std::int32_t timeoutMilliseconds, Action outTimeAct);
   // Posts OnRevdRTProgress with currValue / dataCount as a percent.
   void InvokeRevdRTProgress(std::int32_t currValue, std::int32_t dataCount);
+  // Whether a socket is held, and closing and dropping it.
+  virtual bool HasSocket() const { return Socket() != nullptr; }
+  virtual void CloseSocket();
+  // Close's steps after its disconnect message: not open, ConnectClosed,
+  // the pause, threads stopped, socket closed, (queues replaced), UID and
+  // reconnect count 0, Instance cleared, kernel disposed, the log line.
+  void CloseClient(bool await, std::int32_t millisecondsTimeout, bool replaceQueues,
+                   const std::string& logText);
+  void SetConnected(bool value) { connected_.store(value); }
+  void SetState(Share::NetworkState state) { networkState_.store(state); }
+  // The failure of an identity reply that could not be applied (empty: none).
+  std::string IdentityFailure() const;
+  void ClearIdentityFailure();
 
   void NetworkException(const std::exception& ex);
   void OnReconnectConnected(bool isConnect);
@@ -402,9 +449,7 @@ class ClientBase : public Share::RpcRegistry {
   AddRpcHook AddRpcInternal();
   TargetHook RemoveRpcInternal();
   void Post(Action action);
-  void SetState(Share::NetworkState state) { networkState_.store(state); }
-  void CloseSocket();
-  void IdentityLoop(Action begin, ResultAction result, ConnectTask task);
+  bool IdentityLoop(const Action& begin);
   void ApplyIdentity(System::Segment& segment);
   void ReceiveLoop(std::stop_token stop);
   bool SendDataHandler();
@@ -417,6 +462,9 @@ class ClientBase : public Share::RpcRegistry {
 
   Wire::Framing framing_;
   std::atomic<std::int32_t> sendInterval_{1};
+  std::atomic<std::int32_t> rto_{1000};
+  std::atomic<std::int32_t> mtps_{1048576};
+  std::atomic<Share::FlowControlMode> flowControl_{Share::FlowControlMode::Normal};
   std::atomic<Share::NetworkState> networkState_{Share::NetworkState::None};
   std::atomic<bool> connected_{false};
   std::atomic<bool> openClient_{false};
@@ -448,6 +496,10 @@ class ClientBase : public Share::RpcRegistry {
   std::condition_variable loopDone_;
   int loops_ = 0;
   std::thread::id loopThread_;
+
+  // Discovery searches under way (joined on destruction).
+  std::mutex discoveryLock_;
+  std::vector<Rt::NamedThread> discovery_;
 
   // Timer events hold this; the destructor clears `alive` under the lock.
   struct Life {

@@ -21,6 +21,26 @@ void TcpSocket::Connect(const IpEndPoint& remote) {
   }
 }
 
+bool TcpSocket::BeginConnect(const IpEndPoint& remote) {
+  handle_.SetNonBlocking(true);
+  sockaddr_in addr{};
+  remote.ToSockAddr(addr);
+  for (;;) {
+    if (::connect(handle_.Fd(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+      return true;
+    if (errno == EINPROGRESS) return false;
+    if (errno != EINTR) SocketException::ThrowLast("connect " + remote.ToString());
+  }
+}
+
+void TcpSocket::FinishConnect() {
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(handle_.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+    SocketException::ThrowLast("getsockopt SO_ERROR");
+  if (error != 0) throw SocketException(error, "connect");
+}
+
 int TcpSocket::Send(const std::uint8_t* data, int count) {
   return handle_.SendBytes(data, count, MSG_NOSIGNAL, "send");
 }
@@ -51,6 +71,14 @@ int TcpSocket::TryReceive(std::uint8_t* buffer, int capacity) {
 
 void TcpSocket::SetNoDelay(bool on) {
   handle_.SetIntOption(IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0, "setsockopt TCP_NODELAY");
+}
+
+void TcpSocket::SetSendBufferSize(int bytes) {
+  handle_.SetIntOption(SOL_SOCKET, SO_SNDBUF, bytes, "setsockopt SO_SNDBUF");
+}
+
+void TcpSocket::SetReceiveBufferSize(int bytes) {
+  handle_.SetIntOption(SOL_SOCKET, SO_RCVBUF, bytes, "setsockopt SO_RCVBUF");
 }
 
 void TcpSocket::ShutdownSend() {

@@ -30,6 +30,13 @@ class TcpSocket {
 
   // Blocking connect.
   void Connect(const IpEndPoint& remote);
+  void Bind(const IpEndPoint& local) { handle_.Bind(local); }
+  // Starts a connect without waiting (the socket becomes non-blocking):
+  // true when it completed at once, false while it is under way (poll for
+  // writability, then FinishConnect). A refusal known at once throws.
+  bool BeginConnect(const IpEndPoint& remote);
+  // After writability: throws SocketException when the connect failed.
+  void FinishConnect();
   IpEndPoint LocalEndPoint() const { return handle_.LocalEndPoint(); }
   IpEndPoint RemoteEndPoint() const { return handle_.RemoteEndPoint(); }
 
@@ -48,6 +55,8 @@ class TcpSocket {
 
   void SetNonBlocking(bool on) { handle_.SetNonBlocking(on); }
   void SetNoDelay(bool on);
+  void SetSendBufferSize(int bytes);
+  void SetReceiveBufferSize(int bytes);
   bool Poll(bool write, std::int64_t timeoutMicroseconds) const {
     return handle_.Poll(write, timeoutMicroseconds);
   }

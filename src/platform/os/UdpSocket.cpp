@@ -101,4 +101,8 @@ void UdpSocket::SetSendBufferSize(int bytes) {
   handle_.SetIntOption(SOL_SOCKET, SO_SNDBUF, bytes, "setsockopt SO_SNDBUF");
 }
 
+void UdpSocket::SetBroadcast(bool on) {
+  handle_.SetIntOption(SOL_SOCKET, SO_BROADCAST, on ? 1 : 0, "setsockopt SO_BROADCAST");
+}
+
 }  // namespace Net::Os

@@ -47,6 +47,8 @@ class UdpSocket {
   int RaiseReceiveBuffer(int bytes);
   int ReceiveBufferSize() const;
   void SetSendBufferSize(int bytes);
+  // Allows sending to a broadcast address.
+  void SetBroadcast(bool on);
   // True once readable (writable) within the wait; negative waits for ever.
   bool Poll(bool write, std::int64_t timeoutMicroseconds) const {
     return handle_.Poll(write, timeoutMicroseconds);

@@ -20,7 +20,8 @@ struct Table {
 };
 
 Table& Threads() {
-  static Table table;
+  // Never destroyed: a detached thread may still end after the statics go.
+  static Table& table = *new Table;
   return table;
 }
 

@@ -205,4 +205,27 @@ TEST(TcpListenerTest, OutOfDescriptorsIsReportedApartAndRaisingTheLimitLetsTheAc
   EXPECT_FALSE(SocketException(ECONNRESET, "accept").IsDescriptorLimit());
 }
 
+TEST(TcpSocketTest, ConnectWithoutWaitingCompletesOrReportsTheRefusal) {
+  using Net::Os::IpEndPoint;
+  Net::Os::TcpListener listener(IpEndPoint::Loopback(0));
+  const IpEndPoint at = IpEndPoint::Loopback(listener.LocalEndPoint().Port);
+  Net::Os::TcpSocket socket;
+  if (!socket.BeginConnect(at)) {
+    ASSERT_TRUE(socket.Poll(true, 10'000'000));
+    socket.FinishConnect();
+  }
+  EXPECT_EQ(socket.RemoteEndPoint(), at);
+  listener.Close();
+  // Nobody listens there now: the refusal comes at once or after the poll.
+  Net::Os::TcpSocket refused;
+  EXPECT_THROW(
+      {
+        if (!refused.BeginConnect(at)) {
+          ASSERT_TRUE(refused.Poll(true, 10'000'000));
+          refused.FinishConnect();
+        }
+      },
+      Net::Os::SocketException);
+}
+
 }  // namespace
