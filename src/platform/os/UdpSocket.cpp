@@ -44,10 +44,18 @@ int UdpSocket::Send(const std::uint8_t* data, int count) {
 }
 
 int UdpSocket::ReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote) {
+  return ReceiveFromFlags(buffer, capacity, remote, 0);
+}
+
+int UdpSocket::TryReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote) {
+  return ReceiveFromFlags(buffer, capacity, remote, MSG_DONTWAIT);
+}
+
+int UdpSocket::ReceiveFromFlags(std::uint8_t* buffer, int capacity, IpEndPoint& remote, int flags) {
   for (;;) {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;
-    const ssize_t got = ::recvfrom(handle_.Fd(), buffer, static_cast<std::size_t>(capacity), 0,
+    const ssize_t got = ::recvfrom(handle_.Fd(), buffer, static_cast<std::size_t>(capacity), flags,
                                    reinterpret_cast<sockaddr*>(&addr), &len);
     if (got >= 0) {
       remote = IpEndPoint::FromSockAddr(addr);

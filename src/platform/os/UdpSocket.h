@@ -33,6 +33,10 @@ class UdpSocket {
   // Bytes received into buffer (a longer datagram is cut), or -1 when a
   // non-blocking socket has nothing waiting.
   int ReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote);
+  // The same without waiting, whatever the socket's mode (MSG_DONTWAIT):
+  // -1 when nothing is waiting, so threads sharing a socket never block on
+  // a datagram another one took.
+  int TryReceiveFrom(std::uint8_t* buffer, int capacity, IpEndPoint& remote);
   int Receive(std::uint8_t* buffer, int capacity);
 
   void SetNonBlocking(bool on) { handle_.SetNonBlocking(on); }
@@ -48,6 +52,8 @@ class UdpSocket {
   int Fd() const { return handle_.Fd(); }
 
  private:
+  int ReceiveFromFlags(std::uint8_t* buffer, int capacity, IpEndPoint& remote, int flags);
+
   detail::SocketHandle handle_;
 };
 

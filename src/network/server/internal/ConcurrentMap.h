@@ -1,8 +1,11 @@
 // A map whose every operation runs under its own lock (the managed
 // concurrent dictionary the server's connection and scene tables are).
-// Values() hands out a copy to walk. Threads: any.
+// Values() hands out a copy to walk; Changes() counts every insertion and
+// removal, so a walker's snapshot can tell a replaced entry from an
+// unchanged set. Threads: any.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -25,11 +28,22 @@ class ConcurrentMap {
  public:
   bool TryAdd(const K& key, V value) {
     std::lock_guard lock(mutex_);
-    return map_.emplace(key, std::move(value)).second;
+    const bool added = map_.emplace(key, std::move(value)).second;
+    if (added) Changed();
+    return added;
   }
   void Set(const K& key, V value) {
     std::lock_guard lock(mutex_);
     map_[key] = std::move(value);
+    Changed();
+  }
+  // Sets the value and hands back the one it replaced (a default V when the
+  // key was new), in one step.
+  V Exchange(const K& key, V value) {
+    std::lock_guard lock(mutex_);
+    V old = std::exchange(map_[key], std::move(value));
+    Changed();
+    return old;
   }
   bool TryGetValue(const K& key, V& value) const {
     std::lock_guard lock(mutex_);
@@ -48,6 +62,16 @@ class ConcurrentMap {
     if (it == map_.end()) return false;
     value = std::move(it->second);
     map_.erase(it);
+    Changed();
+    return true;
+  }
+  // Removes the entry only while it still holds `expected`.
+  bool TryRemoveValue(const K& key, const V& expected) {
+    std::lock_guard lock(mutex_);
+    auto it = map_.find(key);
+    if (it == map_.end() || !(it->second == expected)) return false;
+    map_.erase(it);
+    Changed();
     return true;
   }
   bool TryRemove(const K& key) {
@@ -61,7 +85,9 @@ class ConcurrentMap {
   void Clear() {
     std::lock_guard lock(mutex_);
     map_.clear();
+    Changed();
   }
+  std::uint64_t Changes() const { return changes_.load(std::memory_order_acquire); }
   std::vector<V> Values() const {
     std::lock_guard lock(mutex_);
     std::vector<V> values;
@@ -75,7 +101,10 @@ class ConcurrentMap {
   }
 
  private:
+  void Changed() { changes_.fetch_add(1, std::memory_order_release); }
+
   mutable std::mutex mutex_;
+  std::atomic<std::uint64_t> changes_{0};
   std::unordered_map<K, V, H> map_;
 };
 
