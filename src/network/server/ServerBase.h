@@ -16,6 +16,12 @@
 // REQUIRES: a derived server is closed before it is destroyed (its threads
 // call its overrides).
 //
+// Sessions: the receive threads share the socket; whichever takes a
+// datagram queues it for its player, and only the player's own group
+// thread reads it, so one player's records are routed and dispatched in
+// order on one thread. Heartbeat checks run there too. RemoveClient may
+// run on any thread and does its work once.
+//
 // Threads: settings before Start; Start and Close from any thread, one at a
 // time; the send forms, the scene API and the views from any thread.
 #pragma once
@@ -481,22 +487,25 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
       }
       if (!AllClients.TryGetValue(endpoint, player)) accepting_[endpoint];
     }
-    if (!player) {
-      std::vector<System::SegmentPtr> early;
-      try {
-        player = AcceptHander(nullptr, endpoint);
-      } catch (...) {
-        for (auto& segment : TakeEarly(endpoint)) System::BufferPool::Push(segment);
-        throw;
-      }
-      early = TakeEarly(endpoint);
+    if (player) {
       back.Release();
       Deliver(player, buffer);
-      for (auto& segment : early) Deliver(player, segment);
+      return;
+    }
+    try {
+      player = AcceptHander(nullptr, endpoint);
+    } catch (...) {
+      for (auto& segment : TakeEarly(endpoint)) System::BufferPool::Push(segment);
+      throw;
+    }
+    std::vector<System::SegmentPtr> early = TakeEarly(endpoint);
+    if (!player) {
+      for (auto& segment : early) System::BufferPool::Push(segment);
       return;
     }
     back.Release();
     Deliver(player, buffer);
+    for (auto& segment : early) Deliver(player, segment);
   }
   // Checks and reads every packet the player's RevdQueue holds, in order.
   virtual void ResolveDataQueue(const PlayerPtr& player, bool& isSleep, std::uint32_t tick) {
@@ -526,6 +535,10 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   // A new connection: user id (a returned one first), reconnect token,
   // receive thread, the transport's hook, identity, then the tables; past
   // OnlineLimit it waits in line, at OnlineLimit + LineUp it is refused.
+  // The waiting-line record or the refusal is queued before the player
+  // enters the tables, so no sender pass can take the identity alone: the
+  // two leave in one reliable package, and a refused player, which drops
+  // every acknowledgement, still learns that it was refused.
   virtual PlayerPtr AcceptHander(const std::shared_ptr<Os::TcpSocket>& client,
                                  const Os::IpEndPoint& remotePoint) {
     auto player = std::make_shared<Player>();
@@ -541,21 +554,25 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
     AcceptHander(player);
     detail::SessionRecords::LowerLimits(player->Lumo.get());
     SetClientIdentity(player);
-    AllClients.TryAdd(remotePoint, player);
-    UIDClients.TryAdd(userId, player);
-    OnHasConnectHandle.Invoke(player);
-    const std::int64_t n = AllClients.Count();
-    if (n >= std::int64_t{OnlineLimit} + LineUp) {
+    // The number of connections once this one is in.
+    const std::int64_t n = std::int64_t{AllClients.Count()} + 1;
+    const bool refused = n >= std::int64_t{OnlineLimit} + LineUp;
+    if (refused) {
       SendRT(player, Share::NetCmd::ServerFull, EmptyBody());
-      SendDirect(player);
-      player->CloseSend = true;
-      player->CloseReceive = true;
-      player->QueueUpNo = std::numeric_limits<std::int32_t>::max();
     } else if (n > OnlineLimit) {
       QueueUp.Enqueue(player);
       player->QueueUpNo = QueueUp.Count();
       SendRT(player, Share::NetCmd::QueueUp,
              detail::SessionRecords::QueueUp(QueueUp.Count(), player->QueueUpNo));
+    }
+    AllClients.TryAdd(remotePoint, player);
+    UIDClients.TryAdd(userId, player);
+    OnHasConnectHandle.Invoke(player);
+    if (refused) {
+      SendDirect(player);
+      player->CloseSend = true;
+      player->CloseReceive = true;
+      player->QueueUpNo = std::numeric_limits<std::int32_t>::max();
     }
     return player;
   }
@@ -619,8 +636,7 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   // Broadcast is answered with the server's address, Connect with Connect.
   virtual bool IsInternalCommand(const PlayerPtr& player, const Share::RPCModel& model) {
     if (model.cmd == Share::NetCmd::Broadcast) {
-      const std::vector<std::uint8_t> answer =
-          detail::SessionRecords::BroadcastAnswer(detail::SessionRecords::HostAddress());
+      const std::vector<std::uint8_t>& answer = detail::SessionRecords::LanAnswer();
       if (Server)
         Server->SendTo(answer.data(), static_cast<int>(answer.size()), player->RemotePoint);
       return true;
@@ -1355,10 +1371,16 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
   // back to the pool when nothing is taken from it any more.
   void Deliver(const PlayerPtr& player, const System::SegmentPtr& buffer) {
     player->heart = 0;
-    if (player->CloseReceive)
+    if (player->CloseReceive) {
       System::BufferPool::Push(buffer);
-    else
-      player->RevdQueue.Enqueue(buffer);
+      return;
+    }
+    player->RevdQueue.Enqueue(buffer);
+    // Removed meanwhile: nobody reads the queue any more.
+    if (player->IsDispose()) {
+      System::SegmentPtr late;
+      while (player->RevdQueue.TryDequeue(late)) System::BufferPool::Push(late);
+    }
   }
   std::vector<System::SegmentPtr> TakeEarly(const Os::IpEndPoint& endpoint) {
     std::lock_guard lock(acceptLock_);

@@ -87,6 +87,8 @@ Identity Parse(const Bytes& body) {
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override { Net::System::ThreadManager::Stop(); }
+  // Closed before the server is destroyed: its threads call its overrides.
+  void TearDown() override { server.Close(); }
   void Start() { server.Start(0); }
   std::unique_ptr<TestPeer> Peer() {
     auto peer = std::make_unique<TestPeer>();
@@ -405,6 +407,7 @@ TEST(SessionHeartbeatTest, ASilentPlayerGetsFourRequestsAndGoesAtTheTenthCheck) 
   EXPECT_EQ(CountOf(peer.Records(), NetCmd::SendHeartbeat), 4);
   EXPECT_EQ(removed, 1);
   EXPECT_EQ(server.AllClients.Count(), 0);
+  server.Close();
 }
 
 TEST(SessionHeartbeatTest, AHeartLimitAbove127StillRemovesAtTwiceTheLimit) {
@@ -476,6 +479,20 @@ TEST_F(SessionTest, ABadHeadGivesOneLineAndTheNextDatagramIsRead) {
             1);
   EXPECT_EQ(
       log.CountStartingWith("[" + server.PlayerOf(peer->Port())->ToString() + "]CRC校验失败!"), 1);
+
+  // A record that fails (a Download without its key) is logged and ends
+  // only itself: the heartbeat behind it in the same datagram is answered.
+  auto errors = [&] {
+    const auto lines = log.Lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("][Error]") != std::string::npos;
+    });
+  };
+  const auto before = errors();
+  peer->SendRecords(Concat(
+      {TestPeer::RawRecord(NetCmd::Download, {}), TestPeer::RawRecord(NetCmd::SendHeartbeat, {})}));
+  ASSERT_TRUE(Got(*peer, NetCmd::RevdHeartbeat, 3));
+  EXPECT_EQ(errors(), before + 1);
 }
 
 }  // namespace

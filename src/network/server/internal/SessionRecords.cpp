@@ -82,6 +82,11 @@ std::string SessionRecords::HostAddress() {
   return addresses.empty() ? std::string("0.0.0.0") : addresses.back();
 }
 
+const std::vector<std::uint8_t>& SessionRecords::LanAnswer() {
+  static const std::vector<std::uint8_t> answer = BroadcastAnswer(HostAddress());
+  return answer;
+}
+
 SessionRecords::Token SessionRecords::NewToken() {
   Token token{};
   Os::SecureRandom::Fill(token);

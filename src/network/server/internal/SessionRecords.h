@@ -43,6 +43,9 @@ class SessionRecords {
   static std::vector<std::uint8_t> BroadcastAnswer(const std::string& address);
   // The last IPv4 address of the host name, or "0.0.0.0".
   static std::string HostAddress();
+  // BroadcastAnswer of HostAddress, looked up once per process: a probe
+  // from anyone must not cost a name lookup on a receive thread.
+  static const std::vector<std::uint8_t>& LanAnswer();
   // 16 bytes of the system's random generator.
   static Token NewToken();
 
