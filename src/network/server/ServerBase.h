@@ -799,8 +799,8 @@ class ServerBase : public IServerSendHandle<Player>, public Share::RpcRegistry {
       break;
     }
   }
-  bool IsOnline(const std::string& playerId) const { return Players.ContainsKey(playerId); }
-  bool IsOnline(const std::string& playerId, PlayerPtr& player) const {
+  virtual bool IsOnline(const std::string& playerId) const { return Players.ContainsKey(playerId); }
+  virtual bool IsOnline(const std::string& playerId, PlayerPtr& player) const {
     return Players.TryGetValue(playerId, player);
   }
   // Flushes the player and removes it.
