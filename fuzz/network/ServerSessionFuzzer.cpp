@@ -25,6 +25,7 @@ using PlayerPtr = std::shared_ptr<NetPlayer>;
 
 class FuzzServer : public Net::Server::ServerBase<NetPlayer, Net::Server::DefaultScene> {
  public:
+  using ServerBase::AcceptHander;
   FuzzServer() { CreateScene(MainSceneName); }
   // The reliable channel of a datagram transport, with small caps so the
   // input cannot make it hold much.

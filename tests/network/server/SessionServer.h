@@ -57,6 +57,7 @@ class SessionServer : public Net::Server::ServerBase<SessionPlayer, SessionScene
  public:
   using Base = Net::Server::ServerBase<SessionPlayer, SessionScene>;
   using PlayerPtr = Base::PlayerPtr;
+  using Base::AcceptHander;
 
   SessionServer() { MaxThread = 2; }
   ~SessionServer() override { Close(); }
