@@ -70,6 +70,10 @@ class LumoKernel final : public Share::ILumo {
     progressDataLen_.store(value, std::memory_order_relaxed);
   }
 
+  static constexpr std::int32_t kDefaultMaxPackageLength = 128 * 1024 * 1024;
+  static constexpr std::uint32_t kDefaultPackageWindow = 4096;
+  static constexpr std::int64_t kDefaultMaxPendingBytes = std::int64_t{256} * 1024 * 1024;
+
   // Receive caps. Largest package a peer may announce (128 MiB); how far
   // ahead of the package due next a new package may start (4,096); total
   // length of the packages being assembled (256 MiB). The defaults sit above
@@ -148,9 +152,9 @@ class LumoKernel final : public Share::ILumo {
   std::atomic<std::int32_t> progressDataLen_{65535};
   std::atomic<Share::FlowControlMode> flowControl_{Share::FlowControlMode::Normal};
 
-  std::atomic<std::int32_t> maxPackageLength_{128 * 1024 * 1024};
-  std::atomic<std::uint32_t> packageWindow_{4096};
-  std::atomic<std::int64_t> maxPendingBytes_{std::int64_t{256} * 1024 * 1024};
+  std::atomic<std::int32_t> maxPackageLength_{kDefaultMaxPackageLength};
+  std::atomic<std::uint32_t> packageWindow_{kDefaultPackageWindow};
+  std::atomic<std::int64_t> maxPendingBytes_{kDefaultMaxPendingBytes};
 
   std::shared_ptr<Rt::Clock> clock_;
   // Bytes handed to Send and not yet cut, and packet bytes of frames not yet

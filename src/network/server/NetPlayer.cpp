@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/log/NDebug.h"
+#include "core/stream/BufferPool.h"
 #include "network/rpc/RpcHelper.h"
 #include "network/rpc/RpcRoutes.h"
 #include "platform/os/SocketAddress.h"
@@ -20,6 +21,15 @@ template <typename T>
 void Drain(System::QueueSafe<T>& queue) {
   T item;
   while (queue.TryDequeue(item)) {
+  }
+}
+
+// Received buffers go back to the pool rather than being dropped.
+void Drain(System::QueueSafe<System::SegmentPtr>& queue) {
+  System::SegmentPtr segment;
+  while (queue.TryDequeue(segment)) {
+    if (segment) System::BufferPool::Push(segment);
+    segment = nullptr;
   }
 }
 

@@ -10,6 +10,7 @@
 // are lock-free. Dispose runs once, from any thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,9 @@ class NetPlayer : public Share::RpcRegistry {
   std::shared_ptr<Os::TcpSocket> Client;
   Os::IpEndPoint RemotePoint;
   std::string PlayerID;
-  std::atomic<std::uint8_t> heart{0};
+  // Heartbeat checks since the player was last heard from. An int, so a
+  // HeartLimit above 127 still reaches twice the limit.
+  std::atomic<std::int32_t> heart{0};
   std::int32_t stack = 0;
   std::int32_t stackIndex = 0;
   std::int32_t stackCount = 0;
@@ -68,6 +71,9 @@ class NetPlayer : public Share::RpcRegistry {
   Rt::DateTime ConnectTime;
   std::atomic<std::uint32_t> ReconnectTimeout{0};
   std::atomic<bool> IsSending{false};
+  // 16 random bytes given at accept, before the player is shared; the
+  // client presents them to resume this player. Never logged.
+  std::array<std::uint8_t, 16> ReconnectToken{};
 
   bool IsQueueUp() const { return QueueUpNo.load() > 0; }
   bool IsDispose() const { return isDispose_.load(); }

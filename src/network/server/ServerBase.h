@@ -24,6 +24,12 @@
 // REQUIRES: a derived server is closed before it is destroyed (its threads
 // call its overrides).
 //
+// Sessions: the receive threads share the socket; whichever takes a
+// datagram queues it for its player, and only the player's own group
+// thread reads it, so one player's records are routed and dispatched in
+// order on one thread. Heartbeat checks run there too. RemoveClient may
+// run on any thread and does its work once.
+//
 // Threads: settings before Start; Start and Close from any thread, one at a
 // time; the send forms, the scene API and the views from any thread.
 #pragma once
@@ -36,13 +42,16 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,13 +83,16 @@
 #include "network/server/NetScene.h"
 #include "network/server/internal/ConcurrentMap.h"
 #include "network/server/internal/ConcurrentStack.h"
+#include "network/server/internal/PoolReturn.h"
 #include "network/server/internal/SendJobs.h"
 #include "network/server/internal/ServerRuntime.h"
+#include "network/server/internal/SessionRecords.h"
 #include "network/share/FileData.h"
 #include "network/share/FlowControlMode.h"
 #include "network/share/FuncData.h"
 #include "network/share/ILumo.h"
 #include "network/share/NetCmd.h"
+#include "network/share/Operation.h"
 #include "network/share/OperationList.h"
 #include "network/share/RPCModel.h"
 #include "network/share/RTProgress.h"
@@ -88,7 +100,9 @@
 #include "network/share/ThreadGroup.h"
 #include "network/sync/SyncVarHelper.h"
 #include "network/wire/Framing.h"
+#include "platform/os/TcpSocket.h"
 #include "platform/os/UdpSocket.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Format.h"
@@ -336,13 +350,6 @@ class ServerBase : public IServerHandle<Player, Scene>,
   virtual void SetAttackProtect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                 std::int32_t) {}
 
-  // Receive thread body; the sessions' receive path replaces it.
-  virtual void ProcessReceive(const std::shared_ptr<Share::ThreadGroup>&) {
-    while (IsRunServer) {
-      revdLoopNum.fetch_add(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
 
   // Unnamed events of the framework's scheduler, run in its own pass: every
   // pass while func returns true; once after `seconds`; every `seconds`
@@ -409,6 +416,437 @@ class ServerBase : public IServerHandle<Player, Scene>,
     for (const auto& [id, player] : Players.Pairs())
       if (!player || player->IsDispose() || !player->Login) Players.TryRemove(id);
     return IsRunServer;
+  }
+
+  // ---- sessions: receive threads, accept, routing, dispatch ----------------------
+  // Receive thread body, one per group: takes at most one datagram off the
+  // shared socket per pass, then serves the players of its own group
+  // (heartbeat checks every HeartInterval, their received packets, their
+  // tick). The player snapshot is rebuilt whenever AllClients changed, so a
+  // connection that replaced another between two passes is served too.
+  virtual void ProcessReceive(const std::shared_ptr<Share::ThreadGroup>& group) {
+    std::vector<PlayerPtr> snapshot;
+    std::uint64_t seen = AllClients.Changes() - 1;
+    std::uint32_t nextHeart = Rt::SystemTickCount() + static_cast<std::uint32_t>(HeartInterval);
+    Os::IpEndPoint endpoint;
+    if (Server) endpoint = Server->LocalEndPoint();
+    while (IsRunServer) {
+      try {
+        bool isSleep = true;
+        ReceiveProcessed(endpoint, isSleep);
+        const std::uint64_t changes = AllClients.Changes();
+        if (changes != seen) {
+          seen = changes;
+          snapshot = AllClients.Values();
+        }
+        const std::uint32_t tick = Rt::SystemTickCount();
+        const bool checkHeart = Rt::TickReached(tick, nextHeart);
+        if (checkHeart) nextHeart = tick + static_cast<std::uint32_t>(HeartInterval);
+        for (const PlayerPtr& player : snapshot) {
+          if (!player || player->Group != group || player->IsDispose()) continue;
+          if (checkHeart) CheckHeart(player, tick);
+          if (!player->CloseReceive) ResolveDataQueue(player, isSleep, tick);
+          OnClientTick(player);
+        }
+        if (isSleep) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        revdLoopNum.fetch_add(1);
+      } catch (const std::exception& e) {
+        Log_::LogError(e.what());
+      }
+    }
+  }
+  // Takes one datagram off the socket when one is waiting; never blocks,
+  // so threads sharing the socket lose nothing to each other.
+  virtual void ReceiveProcessed(Os::IpEndPoint& endpoint, bool& isSleep) {
+    Os::UdpSocket* socket = Server.get();
+    if (socket == nullptr || !socket->Poll(false, 0)) return;
+    System::SegmentPtr buffer = System::BufferPool::Take();
+    detail::PoolReturn back(buffer);
+    const int count = socket->TryReceiveFrom(buffer->Buffer->data(),
+                                             static_cast<int>(buffer->Buffer->size()), endpoint);
+    if (count < 0) return;
+    buffer->Position = 0;
+    buffer->Count = count;
+    SetRAC(count);
+    isSleep = false;
+    back.Release();
+    ReceiveProcessed(endpoint, buffer, false);
+  }
+  // Hands a received packet to its player, accepting the endpoint first
+  // when it is new. The buffer belongs to this call: it ends in the
+  // player's RevdQueue or back in the pool. One player per endpoint: the
+  // thread that creates it holds back what other threads receive from the
+  // same endpoint meanwhile, so a losing thread creates nothing, takes no
+  // user id and sends nothing. A new endpoint's datagram must pass its head
+  // check first; one that fails is dropped without a log line.
+  virtual void ReceiveProcessed(const Os::IpEndPoint& endpoint, const System::SegmentPtr& buffer,
+                                bool tcp_udp) {
+    detail::PoolReturn back(buffer);
+    PlayerPtr player;
+    if (AllClients.TryGetValue(endpoint, player)) {
+      back.Release();
+      Deliver(player, buffer);
+      return;
+    }
+    if (!tcp_udp && !HeadReader().CheckHead(*buffer)) return;
+    {
+      std::lock_guard lock(acceptLock_);
+      auto waiting = accepting_.find(endpoint);
+      if (waiting != accepting_.end()) {
+        back.Release();
+        waiting->second.push_back(buffer);
+        return;
+      }
+      if (!AllClients.TryGetValue(endpoint, player)) accepting_[endpoint];
+    }
+    if (player) {
+      back.Release();
+      Deliver(player, buffer);
+      return;
+    }
+    try {
+      player = AcceptHander(nullptr, endpoint);
+    } catch (...) {
+      for (auto& segment : TakeEarly(endpoint)) System::BufferPool::Push(segment);
+      throw;
+    }
+    std::vector<System::SegmentPtr> early = TakeEarly(endpoint);
+    if (!player) {
+      for (auto& segment : early) System::BufferPool::Push(segment);
+      return;
+    }
+    back.Release();
+    Deliver(player, buffer);
+    for (auto& segment : early) Deliver(player, segment);
+  }
+  // Checks and reads every packet the player's RevdQueue holds, in order.
+  virtual void ResolveDataQueue(const PlayerPtr& player, bool& isSleep, std::uint32_t tick) {
+    (void)isSleep;
+    (void)tick;
+    System::SegmentPtr buffer;
+    while (player->RevdQueue.TryDequeue(buffer)) {
+      detail::PoolReturn back(buffer);
+      DataCRCHandle(player, *buffer, false);
+      buffer = nullptr;
+    }
+  }
+  // The packet head check, then the records (a datagram from Position 0;
+  // a TCP frame's MD5 from Position 5).
+  virtual void DataCRCHandle(const PlayerPtr& player, System::Segment& buffer, bool isTcp) {
+    Reader(player).ResolveBuffer(buffer, isTcp);
+  }
+  // The records from Position to Count, each routed with DataHandle.
+  virtual void DataHandle(const PlayerPtr& player, System::Segment& buffer) {
+    Reader(player).DataHandle(buffer);
+  }
+  // A buffer the reliable channel delivered: records from its first byte.
+  virtual void ReliableTransportComplete(const PlayerPtr& player, System::Segment& buffer) {
+    DataHandle(player, buffer);
+  }
+
+  // A new connection: user id (a returned one first), reconnect token,
+  // receive thread, the transport's hook, identity, then the tables; past
+  // OnlineLimit it waits in line, at OnlineLimit + LineUp it is refused.
+  // The waiting-line record or the refusal is queued before the player
+  // enters the tables, so no sender pass can take the identity alone: the
+  // two leave in one reliable package, and a refused player, which drops
+  // every acknowledgement, still learns that it was refused.
+  virtual PlayerPtr AcceptHander(const std::shared_ptr<Os::TcpSocket>& client,
+                                 const Os::IpEndPoint& remotePoint) {
+    auto player = std::make_shared<Player>();
+    player->Client = client;
+    player->RemotePoint = remotePoint;
+    std::int32_t userId = 0;
+    if (!UserIDStack.TryPop(userId)) userId = GetCurrUserID();
+    player->UserID = userId;
+    player->Name = std::to_string(userId);
+    player->ConnectTime = Rt::DateTime::Now();
+    player->ReconnectToken = detail::SessionRecords::NewToken();
+    OnThreadQueueSet(player);
+    AcceptHander(player);
+    detail::SessionRecords::LowerLimits(player->Lumo.get());
+    SetClientIdentity(player);
+    // The number of connections once this one is in.
+    const std::int64_t n = std::int64_t{AllClients.Count()} + 1;
+    const bool refused = n >= std::int64_t{OnlineLimit} + LineUp;
+    if (refused) {
+      SendRT(player, Share::NetCmd::ServerFull, EmptyBody());
+    } else if (n > OnlineLimit) {
+      QueueUp.Enqueue(player);
+      player->QueueUpNo = QueueUp.Count();
+      SendRT(player, Share::NetCmd::QueueUp,
+             detail::SessionRecords::QueueUp(QueueUp.Count(), player->QueueUpNo));
+    }
+    AllClients.TryAdd(remotePoint, player);
+    UIDClients.TryAdd(userId, player);
+    OnHasConnectHandle.Invoke(player);
+    if (refused) {
+      SendDirect(player);
+      player->CloseSend = true;
+      player->CloseReceive = true;
+      player->QueueUpNo = std::numeric_limits<std::int32_t>::max();
+    }
+    return player;
+  }
+  // The transport's part of an accept (a datagram transport gives the
+  // player its reliable channel here); nothing by default.
+  virtual void AcceptHander(const PlayerPtr&) {}
+  // Binds a new player to the receive threads in turn.
+  virtual void OnThreadQueueSet(const PlayerPtr& player) {
+    if (ThreadGroups.empty()) return;
+    const auto turn = static_cast<std::uint32_t>(threadNum.fetch_add(1));
+    player->Group = ThreadGroups[turn % ThreadGroups.size()];
+  }
+  virtual void OnClientTick(const PlayerPtr&) {}
+
+  // Command 18, reliably: sent at accept, on each Identify and after login.
+  void SetClientIdentity(const PlayerPtr& player) {
+    SendRT(
+        player, Share::NetCmd::Identify,
+        detail::SessionRecords::Identity(player->UserID, player->PlayerID, SerializeAdapter.get(),
+                                         Version, player->ReconnectToken));
+  }
+
+  // Routes one record: commands the transport answers itself, then the
+  // dispatch of a logged-in player, else the table before login.
+  virtual void DataHandle(const PlayerPtr& player, Share::RPCModel& model,
+                          System::Segment& segment) {
+    using Share::NetCmd;
+    player->heart = 0;
+    if (IsInternalCommand(player, model)) return;
+    if (player->Login) {
+      CommandHandle(player, model, segment);
+      return;
+    }
+    switch (model.cmd) {
+      case NetCmd::SendHeartbeat:
+        Send(player, Share::RPCModel(NetCmd::RevdHeartbeat, EmptyBody()));
+        break;
+      case NetCmd::RevdHeartbeat:
+      case NetCmd::Ping:
+      case NetCmd::PingCallback:
+        break;
+      case NetCmd::ReliableTransport:
+        CommandHandle(player, model, segment);
+        break;
+      case NetCmd::Identify:
+        SetClientIdentity(player);
+        break;
+      case NetCmd::Disconnect:
+        RemoveClient(player);
+        break;
+      case NetCmd::Download:
+        DownloadHandler(player, ReadKey(model));
+        break;
+      default:
+        if (CheckIsQueueUp(player)) return;
+        if (!OnUnClientRequest(player, model)) return;
+        LoginHandler(player);
+        break;
+    }
+  }
+  // Broadcast is answered with the server's address, Connect with Connect.
+  virtual bool IsInternalCommand(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (model.cmd == Share::NetCmd::Broadcast) {
+      const std::vector<std::uint8_t>& answer = detail::SessionRecords::LanAnswer();
+      if (Server)
+        Server->SendTo(answer.data(), static_cast<int>(answer.size()), player->RemotePoint);
+      return true;
+    }
+    if (model.cmd == Share::NetCmd::Connect) {
+      Send(player, Share::RPCModel(Share::NetCmd::Connect, EmptyBody()));
+      return true;
+    }
+    return false;
+  }
+  // True (and the player told its place) while it waits in line.
+  bool CheckIsQueueUp(const PlayerPtr& player) {
+    const std::int32_t place = player->QueueUpNo;
+    if (place <= 0) return false;
+    SendRT(player, Share::NetCmd::QueueUp, detail::SessionRecords::QueueUp(QueueUp.Count(), place));
+    return true;
+  }
+  // Whether a request of a player that has not logged in logs it in (an
+  // override checks it and sets PlayerID); false drops it.
+  virtual bool OnUnClientRequest(const PlayerPtr&, const Share::RPCModel&) { return true; }
+
+  void LoginHandler(const PlayerPtr& player) {
+    if (player->Login.exchange(true)) return;
+    LoginInternal(player);
+  }
+  // A second login under the same player id signs the first player out;
+  // the exchange makes two logins at once under one id do that too.
+  void LoginInternal(const PlayerPtr& player) {
+    if (player->PlayerID.empty()) player->PlayerID = std::to_string(player->UserID);
+    const PlayerPtr previous = Players.Exchange(player->PlayerID, player);
+    if (previous && previous != player) SignOutInternal(previous);
+    player->OnStart();
+    OnAddPlayerToScene(player);
+    player->AddRpc(false);
+    OnAddClientHandle.Invoke(player);
+    detail::SessionRecords::RaiseLimits(player->Lumo.get());
+    SetClientIdentity(player);
+  }
+
+  // Dispatch of a logged-in player's record by its command.
+  virtual void CommandHandle(const PlayerPtr& player, Share::RPCModel& model,
+                             System::Segment& segment) {
+    using Share::NetCmd;
+    (void)segment;
+    resolveAmount.fetch_add(1);
+    switch (model.cmd) {
+      case NetCmd::EntityRpc:
+        player->OnRpcExecute(model);
+        break;
+      case NetCmd::CallRpc:
+      case NetCmd::SafeCall:
+        OnRpcExecute(player, model);
+        break;
+      case NetCmd::Local:
+        Send(player, Echo(model, NetCmd::Local));
+        break;
+      case NetCmd::Scene:
+        OnSceneRelay(player, model, false);
+        break;
+      case NetCmd::SceneRT:
+        OnSceneRelay(player, model, true);
+        break;
+      case NetCmd::Notice:
+        OnNoticeRelay(player, model, false);
+        break;
+      case NetCmd::NoticeRT:
+        OnNoticeRelay(player, model, true);
+        break;
+      case NetCmd::SendHeartbeat:
+        Send(player, Share::RPCModel(NetCmd::RevdHeartbeat, EmptyBody()));
+        break;
+      case NetCmd::RevdHeartbeat:
+        player->heart = 0;
+        break;
+      case NetCmd::SyncPropertyData:
+        player->OnSyncPropertyHandler(model);
+        break;
+      case NetCmd::ReliableTransport:
+        ReliableInput(player, model);
+        break;
+      case NetCmd::Identify:
+        SetClientIdentity(player);
+        break;
+      case NetCmd::OperationSync:
+        OperationSync(player, model);
+        break;
+      case NetCmd::Disconnect:
+        RemoveClient(player);
+        break;
+      case NetCmd::LocalRT:
+        SendRT(player, Echo(model, NetCmd::LocalRT));
+        break;
+      case NetCmd::Ping:
+        Send(player, Echo(model, NetCmd::PingCallback));
+        break;
+      case NetCmd::PingCallback:
+        PingAnswer(player, model);
+        break;
+      case NetCmd::P2P:
+        P2PAnswer(player, model);
+        break;
+      case NetCmd::SyncVarP2P:
+        Helper::SyncVarHelper::SyncVarHandler(player->SyncVarDic(), model.Buffer());
+        break;
+      case NetCmd::SendFile:
+        OnFileChunk(player, model);
+        break;
+      case NetCmd::Download:
+        DownloadHandler(player, ReadKey(model));
+        break;
+      default:
+        player->OnRevdBufferHandle(model);
+        OnRevdBufferHandle.Invoke(player, model);
+        break;
+    }
+  }
+  // Whether a P2P request may learn the other player's address: by default
+  // only when both are in one scene.
+  virtual bool IsP2PAllowed(const PlayerPtr& asker, const PlayerPtr& other) {
+    const auto scene = asker->Scene();
+    return scene != nullptr && scene == other->Scene();
+  }
+  // One received file chunk (command 30) and one request for the next chunk
+  // of a file being sent (command 31, the transfer's key); the file
+  // transfer fills both in, nothing by default.
+  virtual void OnFileChunk(const PlayerPtr&, const Share::RPCModel&) {}
+  virtual void DownloadHandler(const PlayerPtr&, std::int32_t) {}
+
+  // Every HeartInterval on the player's receive thread: heartbeat requests
+  // once HeartLimit checks passed in silence, removal at twice the limit.
+  virtual void CheckHeart(const PlayerPtr& player, std::uint32_t tick) {
+    (void)tick;
+    const std::int32_t silent = player->heart.fetch_add(1) + 1;
+    if (silent <= HeartLimit) return;
+    if (silent < 2 * std::int32_t{HeartLimit})
+      Send(player, Share::RPCModel(Share::NetCmd::SendHeartbeat, EmptyBody()));
+    else
+      RemoveClient(player);
+  }
+
+  // Ends a connection once, whichever thread comes first: out of the
+  // tables (only its own entries), the hooks, out of its scene, disposed,
+  // its user id given back; a served player's place goes to the first one
+  // still waiting.
+  virtual void RemoveClient(const PlayerPtr& player) {
+    if (!player || !AllClients.TryRemoveValue(player->RemotePoint, player)) return;
+    Players.TryRemoveValue(player->PlayerID, player);
+    UIDClients.TryRemoveValue(player->UserID, player);
+    OnRemoveClientHandle.Invoke(player);
+    player->OnRemoveClient();
+    ExitScene(player, false);
+    player->Dispose();
+    if (player->UserID > 0) UserIDStack.Push(player->UserID);
+    if (player->IsQueueUp()) return;
+    PlayerPtr next;
+    while (QueueUp.TryDequeue(next)) {
+      if (!next || next->IsDispose() || next->CloseReceive || next->CloseSend) continue;
+      next->QueueUpNo = 0;
+      SendRT(next, Share::NetCmd::QueueCancellation, EmptyBody());
+      break;
+    }
+  }
+  virtual bool IsOnline(const std::string& playerId) const { return Players.ContainsKey(playerId); }
+  virtual bool IsOnline(const std::string& playerId, PlayerPtr& player) const {
+    return Players.TryGetValue(playerId, player);
+  }
+  // Flushes the player and removes it.
+  virtual void OfflineHandle(const PlayerPtr& player) {
+    SendDirect(player);
+    RemoveClient(player);
+    Log_::Log("[" + player->Name + "]被强制下线...!");
+  }
+  virtual void SignOut(const PlayerPtr& player) {
+    if (player->Login) SignOutInternal(player);
+  }
+  virtual void OnSignOut(const PlayerPtr&) {}
+  // Back to not logged in; the connection stays.
+  void SignOutInternal(const PlayerPtr& player) {
+    SendDirect(player);
+    ExitScene(player, false);
+    OnSignOut(player);
+    player->OnSignOut();
+    player->Login = false;
+    player->PlayerID.clear();
+    Log_::Log("[" + player->Name + "]退出登录...!");
+  }
+  // Command 24 with the current tick; the answer (25) yields the round trip.
+  void Ping(const PlayerPtr& player) {
+    const std::uint32_t tick = Rt::SystemTickCount();
+    auto body = System::MakeSharedBytes(std::vector<std::uint8_t>(4));
+    for (int i = 0; i < 4; ++i)
+      (*body)[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(tick >> (8 * i));
+    Send(player, Share::RPCModel(Share::NetCmd::Ping, body));
+  }
+  // The callback stays on OnPingCallback.
+  void Ping(const PlayerPtr& player, std::function<void(PlayerPtr, std::uint32_t)> callback) {
+    OnPingCallback.Add(std::move(callback));
+    Ping(player);
   }
 
   // ---- send forms (enqueue only) --------------------------------------------------
@@ -1227,6 +1665,115 @@ class ServerBase : public IServerHandle<Player, Scene>,
   }
 
   void EmitLog(const std::string& message) { Log.Invoke(message); }
+
+  // ---- session helpers ----------------------------------------------------------------
+  static System::SharedBytes EmptyBody() { return System::MakeSharedBytes(std::size_t{0}); }
+  // A relay of the record's body as it arrived, in an array of its own.
+  static Share::RPCModel Echo(const Share::RPCModel& model, std::uint8_t cmd) {
+    return Share::RPCModel(cmd, model.Buffer(), model.kernel, false, model.methodHash);
+  }
+  // A compact key at the body's start, read within the body alone.
+  static std::int32_t ReadKey(const Share::RPCModel& model) {
+    System::Segment body(model.Buffer(), false);
+    body.Position = 0;
+    return body.ReadInt32();
+  }
+  // A packet is the player's from here: queued for its receive thread, or
+  // back to the pool when nothing is taken from it any more.
+  void Deliver(const PlayerPtr& player, const System::SegmentPtr& buffer) {
+    player->heart = 0;
+    if (player->CloseReceive) {
+      System::BufferPool::Push(buffer);
+      return;
+    }
+    player->RevdQueue.Enqueue(buffer);
+    // Removed meanwhile: nobody reads the queue any more.
+    if (player->IsDispose()) {
+      System::SegmentPtr late;
+      while (player->RevdQueue.TryDequeue(late)) System::BufferPool::Push(late);
+    }
+  }
+  std::vector<System::SegmentPtr> TakeEarly(const Os::IpEndPoint& endpoint) {
+    std::lock_guard lock(acceptLock_);
+    std::vector<System::SegmentPtr> early;
+    auto it = accepting_.find(endpoint);
+    if (it == accepting_.end()) return early;
+    early.swap(it->second);
+    accepting_.erase(it);
+    return early;
+  }
+  // The head check alone, with the server's check mode.
+  Wire::Framing HeadReader() const { return SendFraming(); }
+  // The record reader for one player's packets; lives for one call, so the
+  // hooks only hold pointers.
+  Wire::Framing Reader(const PlayerPtr& player) {
+    Wire::Framing framing = HeadReader();
+    framing.PackageSize = PackageSize;
+    auto& hooks = framing.hooks();
+    hooks.decodeRelay = false;
+    hooks.sendHeadOnly = false;
+    hooks.deserializeRpc = [this](const System::SharedBytes& buffer, int index, int count) {
+      return OnDeserializeRpc(buffer, index, count);
+    };
+    const PlayerPtr* who = &player;
+    hooks.handler = [this, who](Share::RPCModel& model, System::Segment& segment) {
+      DataHandle(*who, model, segment);
+    };
+    hooks.peerText = [who] { return (*who)->ToString(); };
+    return framing;
+  }
+  // Command 15: one kernel packet in, every package it completes read.
+  void ReliableInput(const PlayerPtr& player, const Share::RPCModel& model) {
+    const std::shared_ptr<Share::ILumo> lumo = player->Lumo;
+    if (!lumo || !model.buffer) return;
+    lumo->Input(std::span<const std::uint8_t>(model.buffer->data() + model.index,
+                                              static_cast<std::size_t>(model.count)));
+    System::SegmentPtr delivered;
+    while (lumo->Receive(delivered) > 0 && delivered) {
+      detail::PoolReturn back(delivered);
+      ReliableTransportComplete(player, *delivered);
+      delivered = nullptr;
+    }
+  }
+  // Every non-zero uid becomes the sender's own, and a player's leaving
+  // (operation 114) is the server's to announce, never a client's.
+  void OperationSync(const PlayerPtr& player, const Share::RPCModel& model) {
+    Share::OperationList list = OnDeserializeOpt(model.buffer, model.index, model.count);
+    if (list.operations) {
+      auto& operations = *list.operations;
+      std::erase_if(operations, [](const Share::Operation& o) { return o.cmd == kLeaveOperation; });
+      for (Share::Operation& operation : operations)
+        if (operation.uid != 0) operation.uid = player->UserID;
+    }
+    OnOperationSyncHandle.Invoke(player, list);
+  }
+  void PingAnswer(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (OnPingCallback.Empty() || model.count < 4) return;
+    const std::uint8_t* body = model.buffer->data() + model.index;
+    std::uint32_t sent = 0;
+    for (int i = 0; i < 4; ++i) sent |= static_cast<std::uint32_t>(body[i]) << (8 * i);
+    OnPingCallback.Invoke(player, Rt::SystemTickCount() - sent);
+  }
+  // The reply goes into an array of its own; a user id that is not
+  // connected, or not allowed, gets no answer.
+  void P2PAnswer(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (model.count < 4) return;
+    const std::uint8_t* body = model.buffer->data() + model.index;
+    std::uint32_t raw = 0;
+    for (int i = 0; i < 4; ++i) raw |= static_cast<std::uint32_t>(body[i]) << (8 * i);
+    PlayerPtr other;
+    if (!UIDClients.TryGetValue(static_cast<std::int32_t>(raw), other)) return;
+    if (!IsP2PAllowed(player, other)) return;
+    SendRT(player, Share::NetCmd::P2P, detail::SessionRecords::Address(other->RemotePoint));
+  }
+
+  // The scene operation of a player leaving.
+  static constexpr std::uint8_t kLeaveOperation = 114;
+  // Endpoints whose player is being created, with what other threads
+  // received from them meanwhile.
+  std::mutex acceptLock_;
+  std::unordered_map<Os::IpEndPoint, std::vector<System::SegmentPtr>, detail::EndPointHash>
+      accepting_;
 
   std::int32_t frame_ = 1;
   bool md5crc_ = false;

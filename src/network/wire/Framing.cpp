@@ -67,6 +67,15 @@ void Framing::WriteDigest(std::uint8_t* at, const std::uint8_t* from, std::size_
   std::memcpy(at, digest.data(), kDigest);
 }
 
+bool Framing::DigestMatches(const std::uint8_t* got, const std::uint8_t* from,
+                            std::size_t count) const {
+  std::uint8_t plain[kDigest];
+  std::memcpy(plain, got, kDigest);
+  EncryptHelper::ToDecrypt(Password, plain, 0, kDigest);
+  const auto want = Os::Md5::Hash(std::span<const std::uint8_t>(from, count));
+  return std::memcmp(plain, want.data(), kDigest) == 0;
+}
+
 // ---- writing ----------------------------------------------------------------
 
 void Framing::WriteDataHead(Segment& stream) const { stream.Position = frame; }
@@ -148,13 +157,10 @@ void Framing::ResolveBuffer(Segment& buffer, bool isTcp) {
   const std::uint8_t* bytes = buffer.Buffer->data();
   if (md5crc_) {
     if (end - buffer.Position < kDigest) return;
-    std::uint8_t got[kDigest];
-    std::memcpy(got, bytes + buffer.Position, kDigest);
+    const std::uint8_t* got = bytes + buffer.Position;
     buffer.Position += kDigest;
-    EncryptHelper::ToDecrypt(Password, got, 0, kDigest);
-    const auto want = Os::Md5::Hash(std::span<const std::uint8_t>(
-        bytes + buffer.Position, static_cast<std::size_t>(end - buffer.Position)));
-    if (std::memcmp(got, want.data(), kDigest) != 0) {
+    if (!DigestMatches(got, bytes + buffer.Position,
+                       static_cast<std::size_t>(end - buffer.Position))) {
       NDebug::LogError(Rt::FormatNoThrow("[{0}]MD5CRC校验失败!", PeerText()));
       return;
     }
@@ -167,6 +173,19 @@ void Framing::ResolveBuffer(Segment& buffer, bool isTcp) {
     }
   }
   DataHandle(buffer);
+}
+
+bool Framing::CheckHead(const Segment& datagram) const {
+  const std::int32_t end = ContentEnd(datagram);
+  const std::int32_t at = datagram.Position;
+  if (at < 0 || at > end) return false;
+  const std::uint8_t* bytes = datagram.Buffer->data();
+  if (md5crc_) {
+    if (end - at < kDigest) return false;
+    return DigestMatches(bytes + at, bytes + at + kDigest,
+                         static_cast<std::size_t>(end - at - kDigest));
+  }
+  return end - at >= 1 && bytes[at] == CRCHelper::CRC8(bytes, at + 1, end);
 }
 
 void Framing::DataHandle(Segment& buffer) {

@@ -107,6 +107,9 @@ class Framing {
   // (Position at 5) and reads the records up to Count. Client
   // ResolveBuffer, server DataCRCHandle.
   void ResolveBuffer(System::Segment& buffer, bool isTcp);
+  // Whether a datagram's head (Position at 0) passes its check, without
+  // reading its records or logging.
+  bool CheckHead(const System::Segment& datagram) const;
   // Reads records from Position to Count and hands each to the handler. A
   // handler or codec that throws is logged and the next record is read.
   void DataHandle(System::Segment& buffer);
@@ -123,6 +126,8 @@ class Framing {
   std::string PeerText() const;
   // Fills bytes 0..15 at `at` with the scrambled MD5 of bytes from..end.
   void WriteDigest(std::uint8_t* at, const std::uint8_t* from, std::size_t count) const;
+  // Whether the 16 scrambled bytes at `got` are the digest of from..end.
+  bool DigestMatches(const std::uint8_t* got, const std::uint8_t* from, std::size_t count) const;
   void Hold(TcpStreamState& state, const std::uint8_t* from, std::int32_t count,
             std::int32_t stackCount);
 

@@ -41,9 +41,20 @@ void TestPeer::AnswerHeartbeats(bool on) {
   answerHeartbeats_ = on;
 }
 
+void TestPeer::Target(const Os::IpEndPoint& remote) {
+  std::lock_guard lock(lock_);
+  last_ = remote;
+  haveLast_ = true;
+}
+
 void TestPeer::SendRecord(std::uint8_t cmd, const Bytes& body, bool reliable) {
   std::lock_guard lock(lock_);
   SendRecordsLocked(RawRecord(cmd, body), reliable);
+}
+
+void TestPeer::SendRecords(const Bytes& records, bool reliable) {
+  std::lock_guard lock(lock_);
+  SendRecordsLocked(records, reliable);
 }
 
 void TestPeer::SendDatagram(const Bytes& datagram) {
@@ -85,6 +96,12 @@ void TestPeer::Clear() {
   records_.clear();
   datagrams_.clear();
   kernelPackets_ = 0;
+}
+
+TestPeer::Bytes TestPeer::CallRecord(std::uint8_t cmd, const Bytes& body) {
+  Bytes out = RawRecord(cmd, body);
+  out[0] = 'D';
+  return out;
 }
 
 TestPeer::Bytes TestPeer::RawRecord(std::uint8_t cmd, const Bytes& body) {

@@ -1,5 +1,6 @@
-// A scripted server for client tests: a UDP socket on 127.0.0.1 (ephemeral
-// port) with its own receive thread. It checks each datagram's head through
+// A scripted server for client tests, or a scripted client for server tests
+// (Target names the server): a UDP socket on 127.0.0.1 (ephemeral port) with
+// its own receive thread. It checks each datagram's head through
 // the server-side framing (CRC8 or MD5), records every record it reads
 // (those that arrive through its reliable kernel marked as such), keeps one
 // LumoKernel per client endpoint as a server does, and answers by script:
@@ -55,8 +56,14 @@ class TestPeer {
   void ReplyToIdentity(std::optional<Bytes> body, bool reliable = true);
   // Answers SendHeartbeat with RevdHeartbeat.
   void AnswerHeartbeats(bool on);
+  // Talks to this endpoint from now on (a server under test), until a
+  // datagram from elsewhere arrives.
+  void Target(const Os::IpEndPoint& remote);
   // Sends one record to the last client endpoint seen.
   void SendRecord(std::uint8_t cmd, const Bytes& body, bool reliable = false);
+  // Sends records as they stand (RawRecord, CallRecord), in one datagram
+  // or one reliable message.
+  void SendRecords(const Bytes& records, bool reliable = false);
   // Sends a whole datagram as it stands to the last client endpoint.
   void SendDatagram(const Bytes& datagram);
 
@@ -76,6 +83,8 @@ class TestPeer {
 
   // One record as the Part writes it: kind 'J', command, compact length, body.
   static Bytes RawRecord(std::uint8_t cmd, const Bytes& body);
+  // The same with kind 'D': a serialised call's body.
+  static Bytes CallRecord(std::uint8_t cmd, const Bytes& body);
   // A datagram: CRC8 of the records, then the records.
   static Bytes Datagram(const Bytes& records);
 

@@ -119,6 +119,40 @@ TEST(FramingReadTest, BadCheckByteDropsOneDatagramAndTheNextIsRead) {
   EXPECT_EQ(log.Texts().size(), 1u);
 }
 
+// The head check alone agrees with the reader and logs nothing.
+TEST(FramingReadTest, CheckHeadPassesExactlyTheDatagramsTheReaderAccepts) {
+  Net::Test::LogRecorder log;
+  for (const bool md5 : {false, true}) {
+    SCOPED_TRACE(md5);
+    WireRig rig(Transport::Udp);
+    rig.framing.MD5CRC(md5);
+    rig.QueueRaw(12, {1, 2, 3});
+    rig.SendBatch(1);
+    ASSERT_EQ(rig.sent.size(), 1u);
+    const Bytes good = rig.sent[0];
+    Bytes badHead = good;
+    badHead[0] ^= 0x01;
+    Bytes badBody = good;
+    badBody.back() ^= 0x01;
+    struct Row {
+      const char* name;
+      Bytes datagram;
+      bool passes;
+    };
+    for (const Row& row : {Row{"as written", good, true}, Row{"head changed", badHead, false},
+                           Row{"body changed", badBody, false},
+                           Row{"shorter than its head", Bytes(md5 ? 15 : 0, 0), false}}) {
+      SCOPED_TRACE(row.name);
+      auto bytes = Net::System::MakeSharedBytes(row.datagram);
+      Net::System::Segment segment(bytes, false);
+      segment.Position = 0;
+      segment.Count = static_cast<std::int32_t>(row.datagram.size());
+      EXPECT_EQ(rig.framing.CheckHead(segment), row.passes);
+    }
+  }
+  EXPECT_TRUE(log.Texts().empty());
+}
+
 // Records after a malformed one are never read; those before it are.
 TEST(FramingReadTest, MalformedRecordsEndTheReadingWithoutMovingBack) {
   struct Row {

@@ -46,6 +46,23 @@ TEST(UdpSocketTest, DatagramsTravelWholeBetweenTwoBoundSockets) {
   EXPECT_EQ(a.Receive(got.data(), 64), -1);
 }
 
+// A blocking socket's TryReceiveFrom returns at once, so threads sharing the
+// socket never wait on a datagram another one took.
+TEST(UdpSocketTest, TryReceiveFromNeverWaitsEvenOnABlockingSocket) {
+  UdpSocket a, b;
+  a.Bind(IpEndPoint::Loopback(0));
+  b.Bind(IpEndPoint::Loopback(0));
+  std::vector<std::uint8_t> got(64);
+  IpEndPoint from;
+  EXPECT_EQ(b.TryReceiveFrom(got.data(), 64, from), -1);
+  const std::vector<std::uint8_t> sent = {9, 8, 7};
+  ASSERT_EQ(a.SendTo(sent.data(), 3, b.LocalEndPoint()), 3);
+  ASSERT_TRUE(b.Poll(false, 10'000'000));
+  EXPECT_EQ(b.TryReceiveFrom(got.data(), 64, from), 3);
+  EXPECT_EQ(from, a.LocalEndPoint());
+  EXPECT_EQ(b.TryReceiveFrom(got.data(), 64, from), -1);
+}
+
 TEST(SocketExceptionTest, FailuresCarryTheSystemText) {
   UdpSocket a, b;
   a.Bind(IpEndPoint::Loopback(0));

@@ -1,0 +1,170 @@
+// Test helper: a UDP server on 127.0.0.1 as a datagram transport makes it
+// (each accepted player gets a LumoKernel that sends its packets as records
+// of command 15 through the unreliable queue), over a player that records
+// the hooks the dispatch table calls. It flushes its players' queues with
+// a plain loop over the framing writer, so what the sessions queue reaches
+// the wire; it also records the calls of the remote-call and file hooks.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/stream/BufferPool.h"
+#include "network/plugins/LumoKernel.h"
+#include "network/server/NetPlayer.h"
+#include "network/server/NetScene.h"
+#include "network/server/ServerBase.h"
+#include "network/share/NetCmd.h"
+#include "network/wire/Framing.h"
+#include "platform/os/IpEndPoint.h"
+#include "platform/os/UdpSocket.h"
+
+namespace Net::Test {
+
+// What a player's own hooks saw, as "hook:command".
+class SessionPlayer : public Net::Server::NetPlayer {
+ public:
+  void OnRpcExecute(const Net::Share::RPCModel& model) override { Note("entity", model.cmd); }
+  void OnRevdBufferHandle(const Net::Share::RPCModel& model) override {
+    Note("playerBuffer", model.cmd);
+  }
+  void OnSyncPropertyHandler(const Net::Share::RPCModel& model) override {
+    Note("property", model.cmd);
+  }
+  std::vector<std::string> Calls() const {
+    std::lock_guard lock(lock_);
+    return calls_;
+  }
+
+ private:
+  void Note(const char* hook, std::uint8_t cmd) {
+    std::lock_guard lock(lock_);
+    calls_.push_back(std::string(hook) + ":" + std::to_string(cmd));
+  }
+  mutable std::mutex lock_;
+  std::vector<std::string> calls_;
+};
+
+class SessionScene : public Net::Server::NetScene<SessionPlayer> {};
+
+class SessionServer : public Net::Server::ServerBase<SessionPlayer, SessionScene> {
+ public:
+  using Base = Net::Server::ServerBase<SessionPlayer, SessionScene>;
+  using PlayerPtr = Base::PlayerPtr;
+  using Base::AcceptHander;
+
+  SessionServer() { MaxThread = 2; }
+  ~SessionServer() override { Close(); }
+
+  std::uint16_t LocalPort() const { return Server ? Server->LocalEndPoint().Port : 0; }
+  Net::Os::IpEndPoint Endpoint() const { return Net::Os::IpEndPoint::Loopback(LocalPort()); }
+  // The player of a peer's port.
+  PlayerPtr PlayerOf(std::uint16_t port) const {
+    PlayerPtr player;
+    AllClients.TryGetValue(Net::Os::IpEndPoint::Loopback(port), player);
+    return player;
+  }
+  // What the server-side hooks saw, as "hook:command" or "download:key".
+  std::vector<std::string> Calls() const {
+    std::lock_guard lock(callsLock_);
+    return calls_;
+  }
+
+  void CreateServerSocket(std::uint16_t port) override {
+    auto socket = std::make_unique<Net::Os::UdpSocket>();
+    socket->Bind(Net::Os::IpEndPoint::Loopback(port));
+    Server = std::move(socket);
+  }
+  void AcceptHander(const PlayerPtr& player) override {
+    auto kernel = std::make_shared<Net::Plugins::LumoKernel>();
+    kernel->MTU(static_cast<std::uint16_t>(MTU));
+    kernel->RTO(RTO);
+    kernel->MTPS(MTPS);
+    kernel->FlowControl(FlowControl);
+    kernel->RemotePoint(player->RemotePoint);
+    std::weak_ptr<SessionPlayer> weak = player;
+    kernel->OnSender([this, weak](const Net::System::SharedBytes& packet) {
+      if (auto p = weak.lock())
+        Send(p, Net::Share::RPCModel(Net::Share::NetCmd::ReliableTransport, packet));
+    });
+    player->Lumo = kernel;
+  }
+  void OnRpcExecute(const PlayerPtr& player, const Net::Share::RPCModel& model) override {
+    (void)player;
+    Note("call:" + std::to_string(model.cmd));
+  }
+  void OnReceiveBuffer(PlayerPtr, const Net::Share::RPCModel& model) override {
+    Note("serverBuffer:" + std::to_string(model.cmd));
+  }
+  void OnFileChunk(const PlayerPtr&, const Net::Share::RPCModel& model) override {
+    Note("chunk:" + std::to_string(model.count));
+  }
+  void DownloadHandler(const PlayerPtr&, std::int32_t key) override {
+    Note("download:" + std::to_string(key));
+  }
+
+  // ---- the flush ----------------------------------------------------------------
+  void SendDataHandle() override {
+    while (IsRunServer) {
+      for (const PlayerPtr& player : AllClients.Values()) Flush(player);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void SendDirect(const PlayerPtr& player) override { Flush(player); }
+
+ private:
+  void Note(std::string call) {
+    std::lock_guard lock(callsLock_);
+    calls_.push_back(std::move(call));
+  }
+
+  // Unreliable queue as datagrams; reliable queue through the kernel, whose
+  // packets join the unreliable queue and go out at once.
+  void Flush(const PlayerPtr& player) {
+    std::lock_guard lock(flushLock_);
+    Net::Wire::Framing writer(Net::Wire::Framing::Transport::Udp, Net::Wire::Framing::Hooks{});
+    writer.hooks().serializeRpc = [this](const Net::Share::RPCModel& m) {
+      return OnSerializeRpc(m);
+    };
+    writer.hooks().sendHeadOnly = false;
+    writer.hooks().sendByteData = [this, &player](const std::vector<std::uint8_t>& bytes, bool) {
+      SendBytes(player, bytes);
+    };
+    FlushUnreliable(writer, player);
+    if (player->Lumo && player->tcpRPCModels.Count() > 0) {
+      auto segment = Net::System::BufferPool::Take();
+      segment->Position = 0;
+      writer.WriteDataBody(segment, player->tcpRPCModels, player->tcpRPCModels.Count(), true);
+      player->Lumo->Send(std::vector<std::uint8_t>(segment->Buffer->data(),
+                                                   segment->Buffer->data() + segment->Position));
+      Net::System::BufferPool::Push(segment);
+    }
+    if (player->Lumo) player->Lumo->Update();
+    FlushUnreliable(writer, player);
+  }
+  void FlushUnreliable(Net::Wire::Framing& writer, const PlayerPtr& player) {
+    const std::int32_t n = player->udpRPCModels.Count();
+    if (n <= 0) return;
+    auto segment = Net::System::BufferPool::Take();
+    writer.WriteDataHead(*segment);
+    writer.WriteDataBody(segment, player->udpRPCModels, n, false);
+    SendBytes(player, writer.PackData(*segment));
+    Net::System::BufferPool::Push(segment);
+  }
+  void SendBytes(const PlayerPtr& player, const std::vector<std::uint8_t>& bytes) {
+    if (static_cast<std::int32_t>(bytes.size()) <= frame() || !Server) return;
+    Server->SendTo(bytes.data(), static_cast<int>(bytes.size()), player->RemotePoint);
+  }
+
+  std::mutex flushLock_;
+  mutable std::mutex callsLock_;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace Net::Test
