@@ -6,6 +6,7 @@
 #include "components/NetworkTime.h"
 #include "components/NetworkTransformBase.h"
 #include "components/SceneState.h"
+#include "network/adapter/ISerializeAdapter.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -115,6 +116,11 @@ void NetworkSceneManager::OperationSync(const Share::OperationList& list) {
 }
 
 Share::FuncData NetworkSceneManager::DecodeCall(const Share::Operation& opt) {
+  // The codec the client encodes its calls with: an installed adapter's,
+  // else the default one.
+  const Client::ClientBase* current = CurrentClient();
+  if (auto adapter = current ? current->SerializeAdapter() : nullptr)
+    return adapter->OnDeserializeRpc(opt.buffer, 0, static_cast<std::int32_t>(opt.buffer->size()));
   return Serialize::NetConvert::Deserialize(opt.buffer, 0, static_cast<int>(opt.buffer->size()),
                                             false);
 }

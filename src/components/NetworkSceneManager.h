@@ -65,7 +65,7 @@ class NetworkSceneManager : public Component::SingleCase<NetworkSceneManager> {
   virtual void OnOtherDestroy(const std::shared_ptr<NetworkObject>& identity);
   virtual void OnOtherExit(const std::shared_ptr<NetworkObject>& identity) { (void)identity; }
   virtual void OnOtherOperator(const Share::Operation& opt) { (void)opt; }
-  // Decodes the remote call of an operation 1 (the client's default codec).
+  // Decodes the remote call of an operation 1 with the client's codec.
   virtual Share::FuncData DecodeCall(const Share::Operation& opt);
 
   void RemoveIdentity(std::int32_t identity) { identitys.Remove(identity); }
