@@ -223,10 +223,11 @@ void NetworkSceneManager::OnPlayerExit(const Share::Operation& opt) {
   if (!onExitDelectAll) return;
   const auto start = static_cast<std::uint32_t>(NetworkObject::GetUserIdOffset(uid));
   const auto capacity = static_cast<std::uint32_t>(NetworkObject::Capacity());
-  for (const auto& [key, obj] : identitys) {
+  for (const auto& obj : Snapshot(identitys)) {
     // Offset from the range start, unsigned: a range that wraps past the
     // int32 end is still one range.
-    if (static_cast<std::uint32_t>(key) - start < capacity) OnPlayerDestroy(obj, false);
+    if (obj && static_cast<std::uint32_t>(obj->Identity()) - start < capacity)
+      OnPlayerDestroy(obj, false);
   }
 }
 

@@ -192,5 +192,18 @@ TEST_F(NetworkTransformTest, DestroyingAControllingComponentAnnouncesTheObjectOn
   }
 }
 
+TEST_F(NetworkTransformTest, AfterQuitTheTeardownSendsNoDestroy) {
+  auto sync = MakeOwner<NetworkTransform>(SyncMode::Control);
+  Step();
+  client->Sent();
+  world.Quit();
+  EXPECT_EQ(sync->currMode, SyncMode::None);
+  EXPECT_EQ(sync->netObj()->Identity(), -1);
+  VentorEngine::Object::Destroy(sync->gameObject());
+  Step();
+  EXPECT_TRUE(SentDestroys().empty());
+  EXPECT_TRUE(manager->waitDestroyList.empty());
+}
+
 }  // namespace
 }  // namespace ComponentsTest
