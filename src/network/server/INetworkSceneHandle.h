@@ -47,6 +47,10 @@ class INetworkSceneHandle {
   virtual bool RemoveScene(const std::string& name, bool addToMainScene = true,
                            const SceneCall& exitCurrentSceneCall = nullptr) = 0;
   virtual bool IsHasScene(const std::string& sceneID) const = 0;
+  // Takes the player off the server (heartbeat loss, sign-out, the game).
+  virtual void RemoveClient(const PlayerPtr& player) = 0;
+  void DeletePlayer(const PlayerPtr& player) { RemoveClient(player); }
+  void RemovePlayer(const PlayerPtr& player) { RemoveClient(player); }
 };
 
 }  // namespace Net::Server

@@ -793,7 +793,7 @@ class ServerBase : public IServerHandle<Player, Scene>,
   // tables (only its own entries), the hooks, out of its scene, disposed,
   // its user id given back; a served player's place goes to the first one
   // still waiting.
-  virtual void RemoveClient(const PlayerPtr& player) {
+  void RemoveClient(const PlayerPtr& player) override {
     if (!player || !AllClients.TryRemoveValue(player->RemotePoint, player)) return;
     Players.TryRemoveValue(player->PlayerID, player);
     UIDClients.TryRemoveValue(player->UserID, player);

@@ -1,9 +1,9 @@
 // Test helper: a UDP server on 127.0.0.1 as a datagram transport makes it
 // (each accepted player gets a LumoKernel that sends its packets as records
 // of command 15 through the unreliable queue), over a player that records
-// the hooks the dispatch table calls. It flushes its players' queues with
-// a plain loop over the framing writer, so what the sessions queue reaches
-// the wire; it also records the calls of the remote-call and file hooks.
+// the hooks the dispatch table calls; the server's own sender puts what
+// the sessions queue on the wire. It also records the calls of the
+// remote-call and file hooks.
 #pragma once
 
 #include <chrono>
@@ -109,60 +109,12 @@ class SessionServer : public Net::Server::ServerBase<SessionPlayer, SessionScene
     Note("download:" + std::to_string(key));
   }
 
-  // ---- the flush ----------------------------------------------------------------
-  void SendDataHandle() override {
-    while (IsRunServer) {
-      for (const PlayerPtr& player : AllClients.Values()) Flush(player);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void SendDirect(const PlayerPtr& player) override { Flush(player); }
-
  private:
   void Note(std::string call) {
     std::lock_guard lock(callsLock_);
     calls_.push_back(std::move(call));
   }
 
-  // Unreliable queue as datagrams; reliable queue through the kernel, whose
-  // packets join the unreliable queue and go out at once.
-  void Flush(const PlayerPtr& player) {
-    std::lock_guard lock(flushLock_);
-    Net::Wire::Framing writer(Net::Wire::Framing::Transport::Udp, Net::Wire::Framing::Hooks{});
-    writer.hooks().serializeRpc = [this](const Net::Share::RPCModel& m) {
-      return OnSerializeRpc(m);
-    };
-    writer.hooks().sendHeadOnly = false;
-    writer.hooks().sendByteData = [this, &player](const std::vector<std::uint8_t>& bytes, bool) {
-      SendBytes(player, bytes);
-    };
-    FlushUnreliable(writer, player);
-    if (player->Lumo && player->tcpRPCModels.Count() > 0) {
-      auto segment = Net::System::BufferPool::Take();
-      segment->Position = 0;
-      writer.WriteDataBody(segment, player->tcpRPCModels, player->tcpRPCModels.Count(), true);
-      player->Lumo->Send(std::vector<std::uint8_t>(segment->Buffer->data(),
-                                                   segment->Buffer->data() + segment->Position));
-      Net::System::BufferPool::Push(segment);
-    }
-    if (player->Lumo) player->Lumo->Update();
-    FlushUnreliable(writer, player);
-  }
-  void FlushUnreliable(Net::Wire::Framing& writer, const PlayerPtr& player) {
-    const std::int32_t n = player->udpRPCModels.Count();
-    if (n <= 0) return;
-    auto segment = Net::System::BufferPool::Take();
-    writer.WriteDataHead(*segment);
-    writer.WriteDataBody(segment, player->udpRPCModels, n, false);
-    SendBytes(player, writer.PackData(*segment));
-    Net::System::BufferPool::Push(segment);
-  }
-  void SendBytes(const PlayerPtr& player, const std::vector<std::uint8_t>& bytes) {
-    if (static_cast<std::int32_t>(bytes.size()) <= frame() || !Server) return;
-    Server->SendTo(bytes.data(), static_cast<int>(bytes.size()), player->RemotePoint);
-  }
-
-  std::mutex flushLock_;
   mutable std::mutex callsLock_;
   std::vector<std::string> calls_;
 };
