@@ -36,9 +36,13 @@ std::int32_t UdpClient::MTPS() const { return kernel_->MTPS(); }
 void UdpClient::MTPS(std::int32_t value) { kernel_->MTPS(value); }
 Share::FlowControlMode UdpClient::FlowControl() const { return kernel_->FlowControl(); }
 void UdpClient::FlowControl(Share::FlowControlMode value) { kernel_->FlowControl(value); }
-ClientBase::ProgressHandler UdpClient::OnRevdRTProgress() const { return kernel_->OnRevdProgress(); }
+ClientBase::ProgressHandler UdpClient::OnRevdRTProgress() const {
+  return kernel_->OnRevdProgress();
+}
 void UdpClient::OnRevdRTProgress(ProgressHandler hook) { kernel_->OnRevdProgress(std::move(hook)); }
-ClientBase::ProgressHandler UdpClient::OnSendRTProgress() const { return kernel_->OnSendProgress(); }
+ClientBase::ProgressHandler UdpClient::OnSendRTProgress() const {
+  return kernel_->OnSendProgress();
+}
 void UdpClient::OnSendRTProgress(ProgressHandler hook) { kernel_->OnSendProgress(std::move(hook)); }
 
 void UdpClient::GetP2P(std::int32_t uid) {

@@ -350,7 +350,6 @@ class ServerBase : public IServerHandle<Player, Scene>,
   virtual void SetAttackProtect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                 std::int32_t) {}
 
-
   // Unnamed events of the framework's scheduler, run in its own pass: every
   // pass while func returns true; once after `seconds`; every `seconds`
   // while func returns true. Each returns the event's id.
