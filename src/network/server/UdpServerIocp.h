@@ -3,21 +3,22 @@
 // completion (two armed receives may finish out of order on io_uring), and
 // each datagram sent from a pooled record. The completion threads
 // ("IOCompletion0", ...) each own one completion queue; the receive lives on
-// the first, sends go to the queues in turn. The receive threads no longer
+// the first, each player's sends keep to one of them. The receive threads no longer
 // poll the socket: the completion path is its only reader, so a player's
 // datagrams reach its queue in the order they were taken off the socket.
 // Every player gets a reliable channel (LumoKernel) with the server's
 // settings, whose packets leave as records of command 15.
 //
-// Close stops the completion threads after the receive threads: each one
-// stops its queue and waits out what is still in flight before it ends, so
-// no operation is left on the socket when the core closes it.
+// Close joins the completion threads with the core's: each one stops its
+// queue and waits out what is still in flight before it ends, so no
+// operation is left on the socket when the core closes it (a send submitted
+// after that is refused and its record goes back to the pool). Start makes
+// new queues, so a second Start works as the first.
 //
 // Threads: as ServerBase; OnIOCompleted runs on the completion threads.
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -151,8 +152,9 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
     record->SetPeer(player->RemotePoint);
     std::memcpy(record->Data(), bytes.data(), bytes.size());
     record->SetLength(length);
-    const auto turn = nextQueue_.fetch_add(1, std::memory_order_relaxed);
-    Os::CompletionQueue& queue = *queues_[turn % queues_.size()];
+    // One player's datagrams keep to one queue, so they leave in order.
+    Os::CompletionQueue& queue =
+        *queues_[static_cast<std::uint32_t>(player->UserID) % queues_.size()];
     // The tag owns a reference to the record until its completion.
     auto held = std::make_unique<Record>(record);
     if (!queue.SubmitSendTo(this->Server->Fd(), *record,
@@ -213,7 +215,6 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
 
   std::vector<std::shared_ptr<Os::CompletionQueue>> queues_;
   Record receiveRecord_;
-  std::atomic<std::uint32_t> nextQueue_{0};
 };
 
 }  // namespace Net::Server

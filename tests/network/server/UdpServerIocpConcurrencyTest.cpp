@@ -116,7 +116,18 @@ TEST_P(UdpServerIocpTest, ClientsLogInAndGetTheirEchoesPlainAndReliable) {
     EXPECT_EQ(reliable.body, body);
     EXPECT_TRUE(reliable.reliable) << "through the player's channel";
   }
-  EXPECT_GT(server.sendAmount.load() + server.outflowTotal.load(), 0);
+
+  // A burst in separate datagrams comes back whole and in order: one
+  // receive at a time takes them off the socket, one queue sends them.
+  TestPeer& peer = *peers.front();
+  peer.Clear();
+  constexpr int kBurst = 40;
+  for (int i = 0; i < kBurst; ++i)
+    peer.SendRecords(TestPeer::CallRecord(NetCmd::Local, {static_cast<std::uint8_t>(i)}));
+  ASSERT_TRUE(Got(peer, NetCmd::Local, kBurst));
+  const auto echoes = peer.Records(NetCmd::Local);
+  for (int i = 0; i < kBurst; ++i)
+    EXPECT_EQ(echoes.at(static_cast<std::size_t>(i)).body, Bytes{static_cast<std::uint8_t>(i)});
 }
 
 TEST_P(UdpServerIocpTest, CloseStopsTheCompletionThreadsAndASecondStartServesAgain) {
