@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,14 +74,15 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
   // The queues (the backend the environment asks for), their threads, then
   // the first receive.
   void StartSocketHandler() override {
-    queues_.clear();
+    lanes_.clear();
     receiveRecord_ = std::make_shared<Os::DatagramRecord>();
     for (int i = 0; i < kCompletionThreads; ++i) {
-      std::shared_ptr<Os::CompletionQueue> queue = Os::CompletionQueue::Create();
-      queues_.push_back(queue);
+      auto lane = std::make_shared<Lane>();
+      lane->queue = Os::CompletionQueue::Create();
+      lanes_.push_back(lane);
       Record receive = i == 0 ? receiveRecord_ : nullptr;
       this->AddThread("IOCompletion" + std::to_string(i),
-                      [this, queue, receive] { CompletionLoop(*queue, receive); });
+                      [this, lane, receive] { CompletionLoop(*lane, receive); });
     }
     ArmReceive();
   }
@@ -147,18 +149,18 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
       Log_::LogError(Rt::FormatNoThrow("[{0}] 数据太大! 请使用SendRT", player->ToString()));
       return;
     }
-    if (!this->Server || queues_.empty()) return;
+    if (!this->Server || lanes_.empty()) return;
     Record record = RecordPool::Take();
     record->SetPeer(player->RemotePoint);
     std::memcpy(record->Data(), bytes.data(), bytes.size());
     record->SetLength(length);
     // One player's datagrams keep to one queue, so they leave in order.
-    Os::CompletionQueue& queue =
-        *queues_[static_cast<std::uint32_t>(player->UserID) % queues_.size()];
+    Lane& lane = *lanes_[static_cast<std::uint32_t>(player->UserID) % lanes_.size()];
     // The tag owns a reference to the record until its completion.
     auto held = std::make_unique<Record>(record);
-    if (!queue.SubmitSendTo(this->Server->Fd(), *record,
-                            reinterpret_cast<std::uint64_t>(held.get()))) {
+    std::unique_lock submitting(lane.submitLock);
+    if (!lane.queue->SubmitSendTo(this->Server->Fd(), *record,
+                                  reinterpret_cast<std::uint64_t>(held.get()))) {
       RecordPool::Push(std::move(record));
       return;
     }
@@ -172,31 +174,39 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
   // never odd.
   static constexpr std::uint64_t kReceiveTag = 1;
 
+  // A completion queue and its submissions' lock: the completion thread
+  // takes the lock once after each reap, so what a submitter wrote into a
+  // record is ordered before its completion's handling in the program's own
+  // terms, not only through the kernel.
+  struct Lane {
+    std::unique_ptr<Os::CompletionQueue> queue;
+    std::mutex submitLock;
+  };
+
   void ArmReceive() {
-    if (queues_.empty() || !this->Server || !receiveRecord_) return;
-    queues_.front()->SubmitReceiveFrom(this->Server->Fd(), *receiveRecord_, kReceiveTag);
+    if (lanes_.empty() || !this->Server || !receiveRecord_) return;
+    Lane& lane = *lanes_.front();
+    std::lock_guard submitting(lane.submitLock);
+    lane.queue->SubmitReceiveFrom(this->Server->Fd(), *receiveRecord_, kReceiveTag);
   }
 
   // Reaps while the server runs, then stops the queue and waits out what is
   // still in flight, so the socket and the records outlive every operation.
-  void CompletionLoop(Os::CompletionQueue& queue, const Record& receive) {
+  void CompletionLoop(Lane& lane, const Record& receive) {
+    while (this->IsRunServer) ReapOnce(lane, receive);
+    lane.queue->Stop();
+    while (lane.queue->InFlight() > 0) ReapOnce(lane, receive);
+  }
+  void ReapOnce(Lane& lane, const Record& receive) {
     std::array<Os::Completion, 64> done{};
-    while (this->IsRunServer) {
-      try {
-        const int n = queue.Reap(done, 10);
-        for (int i = 0; i < n; ++i) Dispatch(done[static_cast<std::size_t>(i)], receive);
-      } catch (const std::exception& e) {
-        Log_::LogError(e.what());
+    try {
+      const int n = lane.queue->Reap(done, 10);
+      if (n > 0) {
+        std::lock_guard<std::mutex> ordered(lane.submitLock);
       }
-    }
-    queue.Stop();
-    while (queue.InFlight() > 0) {
-      try {
-        const int n = queue.Reap(done, 10);
-        for (int i = 0; i < n; ++i) Dispatch(done[static_cast<std::size_t>(i)], receive);
-      } catch (const std::exception& e) {
-        Log_::LogError(e.what());
-      }
+      for (int i = 0; i < n; ++i) Dispatch(done[static_cast<std::size_t>(i)], receive);
+    } catch (const std::exception& e) {
+      Log_::LogError(e.what());
     }
   }
 
@@ -213,7 +223,7 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
     OnIOCompleted(nullptr, *held, IoOperation::SendTo, completion.Result);
   }
 
-  std::vector<std::shared_ptr<Os::CompletionQueue>> queues_;
+  std::vector<std::shared_ptr<Lane>> lanes_;
   Record receiveRecord_;
 };
 
