@@ -1,5 +1,6 @@
 #include "components/NetworkAnimator.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::BuildComponent {

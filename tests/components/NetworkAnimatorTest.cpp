@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogRecorder.h"
 #include "SceneFixture.h"
+#include "core/support/LogRecorder.h"
 #include "components/NetworkAnimation.h"
 #include "components/NetworkAnimator.h"
 #include "core/timing/ThreadManager.h"
