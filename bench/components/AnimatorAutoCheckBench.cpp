@@ -61,12 +61,24 @@ bool Same(const VentorEngine::Quaternion& a, const VentorEngine::Quaternion& b) 
 }
 
 Last Read(const Animator& a) {
-  return Last{a.rootPosition(),   a.rootRotation(),           a.applyRootMotion(),
-              a.updateMode(),     a.bodyPosition(),           a.bodyRotation(),
-              a.stabilizeFeet(),  a.feetPivotActive(),        a.speed(),
-              a.cullingMode(),    a.playbackTime(),           a.recorderStartTime(),
-              a.recorderStopTime(), a.runtimeAnimatorController(), a.avatar(),
-              a.layersAffectMassCenter(), a.logWarnings(),    a.fireEvents()};
+  return Last{a.rootPosition(),
+              a.rootRotation(),
+              a.applyRootMotion(),
+              a.updateMode(),
+              a.bodyPosition(),
+              a.bodyRotation(),
+              a.stabilizeFeet(),
+              a.feetPivotActive(),
+              a.speed(),
+              a.cullingMode(),
+              a.playbackTime(),
+              a.recorderStartTime(),
+              a.recorderStopTime(),
+              a.runtimeAnimatorController(),
+              a.avatar(),
+              a.layersAffectMassCenter(),
+              a.logWarnings(),
+              a.fireEvents()};
 }
 
 // The number of properties that differ from their copies.

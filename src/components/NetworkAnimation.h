@@ -49,7 +49,8 @@ class NetworkAnimation : public SyncedBehaviour {
   void Blend(const std::string& animation, float targetWeight, CallOptions options = {});
   void CrossFadeQueued(const std::string& animation, CallOptions options = {});
   void CrossFadeQueued(const std::string& animation, float fadeLength, CallOptions options = {});
-  void CrossFadeQueued(const std::string& animation, float fadeLength, QueueMode queue, CallOptions options = {});
+  void CrossFadeQueued(const std::string& animation, float fadeLength, QueueMode queue,
+                       CallOptions options = {});
   void PlayQueued(const std::string& animation, CallOptions options = {});
   void PlayQueued(const std::string& animation, QueueMode queue, CallOptions options = {});
   void RemoveClip(const std::string& clipName, CallOptions options = {});

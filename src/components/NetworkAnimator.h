@@ -152,7 +152,9 @@ class NetworkAnimator : public SyncedBehaviour {
   bool IsParameterControlledByCurve(const std::string& paramName) const {
     return Engine().IsParameterControlledByCurve(paramName);
   }
-  bool IsParameterControlledByCurve(int id) const { return Engine().IsParameterControlledByCurve(id); }
+  bool IsParameterControlledByCurve(int id) const {
+    return Engine().IsParameterControlledByCurve(id);
+  }
   Vector3 GetIKPosition(AvatarIKGoal goal) const { return Engine().GetIKPosition(goal); }
   Quaternion GetIKRotation(AvatarIKGoal goal) const { return Engine().GetIKRotation(goal); }
   float GetIKPositionWeight(AvatarIKGoal goal) const { return Engine().GetIKPositionWeight(goal); }
@@ -212,4 +214,3 @@ class NetworkAnimator : public SyncedBehaviour {
 };
 
 }  // namespace Net::BuildComponent
-

@@ -100,8 +100,7 @@ class SyncedBehaviour : public VentorComponent::NetworkBehaviour {
     CacheProperty(slot, value);
     apply(engine, value);
     System::SegmentPtr body = Serialize::NetConvertFast2::SerializeObject(value);
-    Send(target, slot, System::MakeSharedBytes(body->ToArray(true, false)),
-         target.client->UID());
+    Send(target, slot, System::MakeSharedBytes(body->ToArray(true, false)), target.client->UID());
   }
 
   template <typename Engine, typename T>
@@ -123,8 +122,7 @@ class SyncedBehaviour : public VentorComponent::NetworkBehaviour {
     const Target target = SendTarget();
     CacheArguments(slot, args...);
     Send(target, slot, SerializeArguments(args...), 0);
-    if (options.executeNumber > 0)
-      StartSeries(slot, options, target, std::make_tuple(args...));
+    if (options.executeNumber > 0) StartSeries(slot, options, target, std::make_tuple(args...));
   }
 
   template <typename Engine, typename... A>
@@ -137,8 +135,7 @@ class SyncedBehaviour : public VentorComponent::NetworkBehaviour {
     } else {
       System::SegmentPtr body = Body(opt);
       const Share::FuncData data = Serialize::NetConvertFast2::DeserializeModel(*body, true);
-      RunDecoded<Engine, A...>(engine, slot, data.pars, run,
-                               std::index_sequence_for<A...>{});
+      RunDecoded<Engine, A...>(engine, slot, data.pars, run, std::index_sequence_for<A...>{});
     }
   }
 
@@ -231,4 +228,3 @@ class SyncedBehaviour : public VentorComponent::NetworkBehaviour {
 };
 
 }  // namespace Net::BuildComponent
-

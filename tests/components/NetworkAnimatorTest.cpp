@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "core/support/LogRecorder.h"
 #include "components/NetworkAnimation.h"
 #include "components/NetworkAnimator.h"
+#include "core/support/LogRecorder.h"
 #include "core/timing/ThreadManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
@@ -125,7 +125,7 @@ TEST_F(NetworkAnimatorTest, MethodRunsOnlyAtItsEchoAndOnEveryPeer) {
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_FALSE(animator->GetBool("a"));  // no echo yet
   Echo(ops);
-  EXPECT_TRUE(animator->GetBool("a"));   // the caller runs it too
+  EXPECT_TRUE(animator->GetBool("a"));  // the caller runs it too
 }
 
 TEST_F(NetworkAnimatorTest, PropertyEchoOfTheLocalUserIsIgnoredAndOthersApply) {
@@ -166,32 +166,87 @@ TEST_F(NetworkAnimatorTest, CacheDecidesWhatIsSent) {
     std::size_t sends;
   } cases[] = {
       {"property at its creation value", [](auto& w, auto&) { w.speed(1.0f); }, 0},
-      {"same arguments twice", [](auto& w, auto&) { w.SetFloat("f", 1.0f); w.SetFloat("f", 1.0f); }, 1},
+      {"same arguments twice",
+       [](auto& w, auto&) {
+         w.SetFloat("f", 1.0f);
+         w.SetFloat("f", 1.0f);
+       },
+       1},
       {"always sends again",
-       [](auto& w, auto&) { w.SetFloat("f", 1.0f); w.SetFloat("f", 1.0f, {.always = true}); }, 2},
+       [](auto& w, auto&) {
+         w.SetFloat("f", 1.0f);
+         w.SetFloat("f", 1.0f, {.always = true});
+       },
+       2},
       {"last argument list only",
-       [](auto& w, auto&) { w.SetBool("a", true); w.SetBool("b", true); w.SetBool("a", true); }, 3},
-      {"tiny float change", [](auto& w, auto&) { w.SetFloat(1, 1.0f); w.SetFloat(1, 1.0000001f); }, 2},
-      {"NaN float equals NaN", [](auto& w, auto&) { w.SetFloat(1, kNaN); w.SetFloat(1, kNaN); }, 1},
+       [](auto& w, auto&) {
+         w.SetBool("a", true);
+         w.SetBool("b", true);
+         w.SetBool("a", true);
+       },
+       3},
+      {"tiny float change",
+       [](auto& w, auto&) {
+         w.SetFloat(1, 1.0f);
+         w.SetFloat(1, 1.0000001f);
+       },
+       2},
+      {"NaN float equals NaN",
+       [](auto& w, auto&) {
+         w.SetFloat(1, kNaN);
+         w.SetFloat(1, kNaN);
+       },
+       1},
       {"NaN in a vec3 never equals",
-       [](auto& w, auto&) { w.SetLookAtPosition({kNaN, 0, 0}); w.SetLookAtPosition({kNaN, 0, 0}); }, 2},
+       [](auto& w, auto&) {
+         w.SetLookAtPosition({kNaN, 0, 0});
+         w.SetLookAtPosition({kNaN, 0, 0});
+       },
+       2},
       {"NaN in a vec3 property",
-       [](auto& w, auto&) { w.rootPosition({0, kNaN, 0}); w.rootPosition({0, kNaN, 0}); }, 2},
+       [](auto& w, auto&) {
+         w.rootPosition({0, kNaN, 0});
+         w.rootPosition({0, kNaN, 0});
+       },
+       2},
       {"NaN in a quat equals",
-       [](auto& w, auto&) { w.rootRotation({kNaN, 0, 0, 1}); w.rootRotation({kNaN, 0, 0, 1}); }, 1},
+       [](auto& w, auto&) {
+         w.rootRotation({kNaN, 0, 0, 1});
+         w.rootRotation({kNaN, 0, 0, 1});
+       },
+       1},
       {"argument-less methods need always",
-       [](auto& w, auto&) { w.InterruptMatchTarget(); w.Rebind(); }, 0},
+       [](auto& w, auto&) {
+         w.InterruptMatchTarget();
+         w.Rebind();
+       },
+       0},
       {"argument-less with always",
        [](auto& w, auto&) { w.InterruptMatchTarget({.always = true}); }, 1},
-      {"empty string is an argument", [](auto& w, auto&) { w.SetTrigger(""); w.SetTrigger(""); }, 1},
+      {"empty string is an argument",
+       [](auto& w, auto&) {
+         w.SetTrigger("");
+         w.SetTrigger("");
+       },
+       1},
       {"asset by identity",
-       [](auto& w, auto& a) { w.runtimeAnimatorController(a); w.runtimeAnimatorController(a); }, 1},
-      {"another asset", [](auto& w, auto& a) {
+       [](auto& w, auto& a) {
+         w.runtimeAnimatorController(a);
+         w.runtimeAnimatorController(a);
+       },
+       1},
+      {"another asset",
+       [](auto& w, auto& a) {
          w.runtimeAnimatorController(a);
          w.runtimeAnimatorController(std::make_shared<Engine::RuntimeAnimatorController>());
-       }, 2},
+       },
+       2},
       {"int and name overloads have their own slots",
-       [](auto& w, auto&) { w.SetInteger("i", 3); w.SetInteger(3, 3); }, 2},
+       [](auto& w, auto&) {
+         w.SetInteger("i", 3);
+         w.SetInteger(3, 3);
+       },
+       2},
   };
   for (const auto& c : cases) {
     auto w = Make<NetworkAnimator, Engine::Animator>();
