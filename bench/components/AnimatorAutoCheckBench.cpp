@@ -18,6 +18,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
+// The counting operator new and delete below pair malloc with free; GCC
+// sees the engine's objects freed through them after inlining and flags it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<std::int64_t> allocations{0};
 }  // namespace

@@ -51,9 +51,9 @@ class SlotValue {
   template <typename T>
   bool Equals(const T& value) const {
     if constexpr (std::is_enum_v<T>) {
+      static const Rt::Type* const type = Rt::TypeOf<T>();
       const auto* held = std::get_if<Enum>(&value_);
-      return held && held->type == Rt::TypeOf<T>() &&
-             held->value == static_cast<std::int32_t>(value);
+      return held && held->type == type && held->value == static_cast<std::int32_t>(value);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       const auto* held = std::get_if<std::string>(&value_);
       return held && *held == std::string_view(value);
