@@ -1,6 +1,8 @@
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include "core/timing/ThreadManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/runtime/NamedThread.h"
-#include "support/WaitUntil.h"
 
 namespace ComponentsTest {
 namespace {
@@ -43,14 +44,16 @@ TEST_F(NetworkAnimatorConcurrencyTest, RepeatsShareTheCacheWithTheMainThread) {
   });
   int repeats = 0;
   int call = 0;
-  const bool done = Net::Test::WaitUntil([&] { return repeats == kRepeats; },
-                                         [&] {
-                                           wrapper->SetInteger("i", call++);
-                                           (void)wrapper->Field(43);
-                                           for (const auto& opt : client->Sent())
-                                             if (opt.buffer && *opt.buffer == seriesBody) ++repeats;
-                                         });
-  EXPECT_TRUE(done) << repeats;
+  // A generous deadline only guards against a hang.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (repeats < kRepeats && std::chrono::steady_clock::now() < deadline) {
+    wrapper->SetInteger("i", call++);
+    (void)wrapper->Field(43);
+    for (const auto& opt : client->Sent())
+      if (opt.buffer && *opt.buffer == seriesBody) ++repeats;
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(repeats, kRepeats);
   driver = Net::Rt::NamedThread();
 }
 
