@@ -7,9 +7,6 @@
 // back with the bytes sent (client, sequence number, pattern), or the run
 // reports an error. Printed: round trips/s, p50 and p99 of the round trip,
 // and our figures over ENet's.
-//
-// Our server here is the server core over a UDP socket on 127.0.0.1 with a
-// reliable-UDP kernel per player, as the datagram transport builds it.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -23,22 +20,18 @@
 #include <latch>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../containers/RatioReporter.h"
+#include "UdpBenchServer.h"
 #include "network/client/UdpClientTest.h"
-#include "network/plugins/LumoKernel.h"
-#include "network/server/DefaultScene.h"
-#include "network/server/NetPlayer.h"
-#include "network/server/ServerBase.h"
 #include "network/share/NetCmd.h"
 #include "platform/engine/Debug.h"
-#include "platform/os/IpEndPoint.h"
 #include "platform/os/OpenFileLimit.h"
-#include "platform/os/UdpSocket.h"
 
 namespace {
 
@@ -64,13 +57,6 @@ Bytes Message(std::uint32_t client, std::uint32_t seq) {
 bool IsMessage(const std::uint8_t* data, std::size_t size, std::uint32_t client,
                std::uint32_t seq) {
   return size == kMessage && std::memcmp(data, Message(client, seq).data(), kMessage) == 0;
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(at, v.size() - 1)];
 }
 
 // One client's progress through its round trips. Each worker owns its
@@ -241,42 +227,10 @@ Tally ENetEcho(int clients, int rounds, bool reliable) {
 
 // ---- ours: the server core over UDP, the load test's UDP clients --------
 
-class EchoServer
-    : public Net::Server::ServerBase<Net::Server::NetPlayer, Net::Server::DefaultScene> {
- public:
-  EchoServer() { MaxThread = kWorkers; }
-  ~EchoServer() override { Close(); }
-
-  std::uint16_t LocalPort() const { return Server ? Server->LocalEndPoint().Port : 0; }
-
-  void CreateServerSocket(std::uint16_t port) override {
-    auto socket = std::make_unique<Net::Os::UdpSocket>();
-    socket->Bind(Net::Os::IpEndPoint::Loopback(port));
-    socket->SetReceiveBufferSize(4 << 20);
-    socket->SetSendBufferSize(4 << 20);
-    Server = std::move(socket);
-  }
-  void AcceptHander(const PlayerPtr& player) override {
-    auto kernel = std::make_shared<Net::Plugins::LumoKernel>();
-    kernel->MTU(static_cast<std::uint16_t>(MTU));
-    kernel->RTO(RTO);
-    kernel->MTPS(MTPS);
-    kernel->FlowControl(FlowControl);
-    kernel->RemotePoint(player->RemotePoint);
-    std::weak_ptr<Net::Server::NetPlayer> weak = player;
-    kernel->OnSender([this, weak](const Net::System::SharedBytes& packet) {
-      if (auto p = weak.lock()) Send(p, Net::Share::RPCModel(NetCmd::ReliableTransport, packet));
-    });
-    player->Lumo = kernel;
-  }
-  using Base = Net::Server::ServerBase<Net::Server::NetPlayer, Net::Server::DefaultScene>;
-  using Base::AcceptHander;
-};
-
 Tally OursEcho(int clients, int rounds, bool reliable) {
   using Net::Client::UdpClientTest;
   const Net::Client::Cmd cmd(reliable ? NetCmd::LocalRT : NetCmd::Local);
-  EchoServer server;
+  bench::UdpBenchServer server(kWorkers);
   server.Start(0);
   const std::uint16_t port = server.LocalPort();
 
@@ -373,8 +327,8 @@ void Record(benchmark::State& state, const std::string& name, const Tally& tally
   state.SetItemsProcessed(static_cast<std::int64_t>(tally.rtts.size()));
   Result& r = g_results[name];
   r.rate = static_cast<double>(tally.rtts.size()) / tally.seconds;
-  r.p50 = Percentile(tally.rtts, 0.50);
-  r.p99 = Percentile(tally.rtts, 0.99);
+  r.p50 = bench::Percentile(tally.rtts, 0.50);
+  r.p99 = bench::Percentile(tally.rtts, 0.99);
   state.counters["trips/s"] = r.rate;
   state.counters["p50_us"] = r.p50;
   state.counters["p99_us"] = r.p99;
