@@ -232,7 +232,6 @@ Result ENetScene(const std::vector<TickFrames>& ticks) {
 
   std::atomic<bool> clientsDone{false};
   std::atomic<int> connected{0};
-  std::atomic<bool> go{false};
   std::atomic<int> setupFailures{0}, complete{0}, wrong{0};
   std::atomic<std::size_t> fewest{SIZE_MAX};
   std::latch ready(kWorkers);
@@ -288,12 +287,6 @@ Result ENetScene(const std::vector<TickFrames>& ticks) {
   }
   // The server accepts while the workers connect.
   ENetEvent event;
-  while (connected.load() + 0 < kPlayers && !go) {
-    enet_host_service(server, &event, 1);
-    if (static_cast<int>(server->connectedPeers) >= kPlayers) break;
-    if (setupFailures > 0) break;
-  }
-  // Wait for every worker's count, serving the host meanwhile.
   while (connected.load() < kPlayers && setupFailures == 0) enet_host_service(server, &event, 1);
   ready.wait();
   Result result;
