@@ -33,6 +33,22 @@
 #include "platform/engine/Debug.h"
 #include "platform/os/OpenFileLimit.h"
 
+// Our transports where this tree has them; else the core over UDP as the
+// datagram transport builds it, and no TCP pairing.
+#if __has_include("network/server/UdpServer.h")
+#include "network/server/UdpServer.h"
+using OurUdpServer = Net::Server::UdpServer<>;
+#else
+using OurUdpServer = bench::UdpBenchServer;
+#endif
+#if __has_include("network/server/TcpServer.h")
+#define NET_BENCH_TCP 1
+#include "network/client/TcpClientTest.h"
+#include "network/server/TcpServer.h"
+#else
+#define NET_BENCH_TCP 0
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -227,12 +243,22 @@ Tally ENetEcho(int clients, int rounds, bool reliable) {
 
 // ---- ours: the server core over UDP, the load test's UDP clients --------
 
+// One pass of a worker over a client: what arrived, the queued sends, the tick.
+void Drive(Net::Client::UdpClientTest& client) { client.Update(); }
+#if NET_BENCH_TCP
+void Drive(Net::Client::TcpClientTest& client) {
+  static const Bytes none;
+  client.WorkerStep(false, none);
+}
+#endif
+
+template <typename Server, typename Client>
 Tally OursEcho(int clients, int rounds, bool reliable) {
-  using Net::Client::UdpClientTest;
   const Net::Client::Cmd cmd(reliable ? NetCmd::LocalRT : NetCmd::Local);
-  bench::UdpBenchServer server(kWorkers);
+  Server server;
+  server.MaxThread = kWorkers;
   server.Start(0);
-  const std::uint16_t port = server.LocalPort();
+  const std::uint16_t port = server.Port;
 
   Tally tally;
   tally.expected = static_cast<std::int64_t>(clients) * rounds;
@@ -241,7 +267,7 @@ Tally OursEcho(int clients, int rounds, bool reliable) {
   std::atomic<int> setupFailures{0};
   tally.seconds = RunWorkers([&](int w, std::latch& ready, std::atomic<bool>& go) {
     const auto& mine = parts[static_cast<std::size_t>(w)];
-    std::vector<std::shared_ptr<UdpClientTest>> list;
+    std::vector<std::shared_ptr<Client>> list;
     std::vector<Trip> trips(mine.size());
     std::vector<double> times;
     times.reserve(mine.size() * static_cast<std::size_t>(rounds));
@@ -257,7 +283,7 @@ Tally OursEcho(int clients, int rounds, bool reliable) {
     };
     for (std::size_t i = 0; i < mine.size(); ++i) {
       trips[i].client = mine[i];
-      auto client = std::make_shared<UdpClientTest>();
+      auto client = std::make_shared<Client>();
       client->OnReceiveDataHandle.Add([&, i](const Net::Share::RPCModel& model) {
         if (!running || model.cmd != cmd.value) return;
         Trip& t = trips[i];
@@ -285,18 +311,18 @@ Tally OursEcho(int clients, int rounds, bool reliable) {
     for (const auto& client : list) client->Send(Net::Client::Cmd(NetCmd::Local), Bytes(kMessage));
     const auto setupLimit = Clock::now() + kSetupLimit;
     while (server.OnlinePlayers() < clients && Clock::now() < setupLimit)
-      for (const auto& client : list) client->Update();
+      for (const auto& client : list) Drive(*client);
     if (list.size() < mine.size() || server.OnlinePlayers() < clients) setupFailures.fetch_add(1);
     ready.count_down();
     while (!go) {
-      for (const auto& client : list) client->Update();
+      for (const auto& client : list) Drive(*client);
     }
     running = true;
     if (setupFailures == 0) {
       for (std::size_t i = 0; i < list.size(); ++i) send(i);
       const auto limit = Clock::now() + kRunLimit;
       while (finished < list.size() && Clock::now() < limit)
-        for (const auto& client : list) client->Update();
+        for (const auto& client : list) Drive(*client);
     }
     running = false;
     for (const auto& client : list) client->Close(false, 0);
@@ -338,10 +364,15 @@ struct Pairing {
   const char* ours;
   const char* peer;
   bool reliable;
+  Tally (*run)(int clients, int rounds, bool reliable);
 };
 constexpr Pairing kPairings[] = {
-    {"UdpServerLocal", "ENetUnreliable", false},
-    {"UdpServerLocalRT", "ENetReliable", true},
+    {"UdpServerLocal", "ENetUnreliable", false, OursEcho<OurUdpServer, Net::Client::UdpClientTest>},
+    {"UdpServerLocalRT", "ENetReliable", true, OursEcho<OurUdpServer, Net::Client::UdpClientTest>},
+#if NET_BENCH_TCP
+    {"TcpServerLocalRT", "ENetReliable", true,
+     OursEcho<Net::Server::TcpServer<>, Net::Client::TcpClientTest>},
+#endif
 };
 struct Size {
   int clients;
@@ -361,8 +392,7 @@ void Register() {
       benchmark::RegisterBenchmark(ours.c_str(),
                                    [=](benchmark::State& state) {
                                      for (auto _ : state)
-                                       Record(state, ours,
-                                              OursEcho(s.clients, s.rounds, p.reliable));
+                                       Record(state, ours, p.run(s.clients, s.rounds, p.reliable));
                                    })
           ->Iterations(1)
           ->UseManualTime()

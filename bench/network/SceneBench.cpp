@@ -80,7 +80,7 @@ std::vector<int> Share(int w) {
 // lists it encodes while measuring.
 class SceneServer : public bench::UdpBenchServer {
  public:
-  SceneServer() : UdpBenchServer(kWorkers) {}
+  SceneServer() { MaxThread = kWorkers; }
 
   std::atomic<bool> measuring{false};
   std::atomic<std::int64_t> encodedOperations{0};
@@ -134,7 +134,7 @@ Result OursScene(std::vector<TickFrames>& framesOut) {
   using Net::Client::UdpClientTest;
   SceneServer server;
   server.Start(0);
-  const std::uint16_t port = server.LocalPort();
+  const std::uint16_t port = server.Port;
   std::vector<std::int64_t> received(kPlayers, 0);
   std::atomic<int> setupFailures{0};
   std::latch ready(kWorkers);

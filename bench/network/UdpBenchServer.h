@@ -24,16 +24,14 @@ class UdpBenchServer
   using Base = Net::Server::ServerBase<Net::Server::NetPlayer, Net::Server::DefaultScene>;
   using Base::AcceptHander;
 
-  explicit UdpBenchServer(std::int32_t receiveThreads) { MaxThread = receiveThreads; }
   ~UdpBenchServer() override { Close(); }
-
-  std::uint16_t LocalPort() const { return Server ? Server->LocalEndPoint().Port : 0; }
 
   void CreateServerSocket(std::uint16_t port) override {
     auto socket = std::make_unique<Net::Os::UdpSocket>();
     socket->Bind(Net::Os::IpEndPoint::Loopback(port));
     socket->SetReceiveBufferSize(4 << 20);
     socket->SetSendBufferSize(4 << 20);
+    Port = socket->LocalEndPoint().Port;
     Server = std::move(socket);
   }
   void AcceptHander(const PlayerPtr& player) override {
