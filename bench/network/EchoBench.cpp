@@ -389,20 +389,23 @@ void Register() {
   for (const Size& s : kSizes) {
     for (const Pairing& p : kPairings) {
       const std::string ours = NameOf(p.ours, s.clients), peer = NameOf(p.peer, s.clients);
-      benchmark::RegisterBenchmark(ours.c_str(),
-                                   [=](benchmark::State& state) {
-                                     for (auto _ : state)
-                                       Record(state, ours, p.run(s.clients, s.rounds, p.reliable));
-                                   })
+      benchmark::RegisterBenchmark(
+          ours.c_str(),
+          [=](benchmark::State& state) {
+            for (auto _ : state)
+              bench::Guard(state,
+                           [&] { Record(state, ours, p.run(s.clients, s.rounds, p.reliable)); });
+          })
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(peer.c_str(),
-                                   [=](benchmark::State& state) {
-                                     for (auto _ : state)
-                                       Record(state, peer,
-                                              ENetEcho(s.clients, s.rounds, p.reliable));
-                                   })
+      benchmark::RegisterBenchmark(
+          peer.c_str(),
+          [=](benchmark::State& state) {
+            for (auto _ : state)
+              bench::Guard(state,
+                           [&] { Record(state, peer, ENetEcho(s.clients, s.rounds, p.reliable)); });
+          })
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);

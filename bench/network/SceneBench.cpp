@@ -344,7 +344,9 @@ std::vector<TickFrames> g_frames;
 void Register() {
   benchmark::RegisterBenchmark("Ours/Scene1000",
                                [](benchmark::State& state) {
-                                 for (auto _ : state) Record(state, "Ours", OursScene(g_frames));
+                                 for (auto _ : state)
+                                   bench::Guard(
+                                       state, [&] { Record(state, "Ours", OursScene(g_frames)); });
                                })
       ->Iterations(1)
       ->UseManualTime()
@@ -356,7 +358,8 @@ void Register() {
                                      state.SkipWithError("no frames: run Ours/Scene1000 first");
                                      continue;
                                    }
-                                   Record(state, "ENet", ENetScene(g_frames));
+                                   bench::Guard(
+                                       state, [&] { Record(state, "ENet", ENetScene(g_frames)); });
                                  }
                                })
       ->Iterations(1)

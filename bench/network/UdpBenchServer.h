@@ -1,10 +1,15 @@
 // The server core over a UDP socket on 127.0.0.1 with a reliable-UDP kernel
 // per player, as the datagram transport builds it, for the benchmarks that
-// run our server against ENet. Also the percentile both report.
+// run our server against ENet; also the percentile both report and the
+// guard that turns a failed run into the benchmark's error.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +60,14 @@ inline double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   const auto at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(at, v.size() - 1)];
+}
+
+inline void Guard(benchmark::State& state, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
 }
 
 }  // namespace bench
