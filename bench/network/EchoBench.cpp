@@ -246,10 +246,17 @@ Tally ENetEcho(int clients, int rounds, bool reliable) {
 // One pass of a worker over a client: what arrived, the queued sends, the tick.
 void Drive(Net::Client::UdpClientTest& client) { client.Update(); }
 #if NET_BENCH_TCP
-void Drive(Net::Client::TcpClientTest& client) {
-  static const Bytes none;
-  client.WorkerStep(false, none);
-}
+// The load test's TCP client sends only on its due passes; here the echo
+// decides when to send, so each pass also flushes what is queued.
+class EchoTcpClient : public Net::Client::TcpClientTest {
+ public:
+  void Step() {
+    static const Bytes none;
+    SendDirect();
+    WorkerStep(false, none);
+  }
+};
+void Drive(EchoTcpClient& client) { client.Step(); }
 #endif
 
 template <typename Server, typename Client>
@@ -370,8 +377,7 @@ constexpr Pairing kPairings[] = {
     {"UdpServerLocal", "ENetUnreliable", false, OursEcho<OurUdpServer, Net::Client::UdpClientTest>},
     {"UdpServerLocalRT", "ENetReliable", true, OursEcho<OurUdpServer, Net::Client::UdpClientTest>},
 #if NET_BENCH_TCP
-    {"TcpServerLocalRT", "ENetReliable", true,
-     OursEcho<Net::Server::TcpServer<>, Net::Client::TcpClientTest>},
+    {"TcpServerLocalRT", "ENetReliable", true, OursEcho<Net::Server::TcpServer<>, EchoTcpClient>},
 #endif
 };
 struct Size {
