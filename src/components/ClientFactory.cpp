@@ -14,11 +14,16 @@ namespace Net::Component {
 
 const char* ToString(TransportProtocol protocol) {
   switch (protocol) {
-    case TransportProtocol::Tcp: return "Tcp";
-    case TransportProtocol::Lumo: return "Lumo";
-    case TransportProtocol::Udx: return "Udx";
-    case TransportProtocol::Kcp: return "Kcp";
-    case TransportProtocol::Web: return "Web";
+    case TransportProtocol::Tcp:
+      return "Tcp";
+    case TransportProtocol::Lumo:
+      return "Lumo";
+    case TransportProtocol::Udx:
+      return "Udx";
+    case TransportProtocol::Kcp:
+      return "Kcp";
+    case TransportProtocol::Web:
+      return "Web";
   }
   return nullptr;
 }
@@ -78,14 +83,17 @@ std::shared_ptr<Adapter::ISerializeAdapter> ClientFactory::CreateAdapter(Seriali
     case SerializeAdapterType::PB_JSON_FAST:
       adapter = std::make_shared<Adapter::SerializeFastAdapter>();
       break;
-    case SerializeAdapterType::Binary: adapter = std::make_shared<Adapter::SerializeAdapter>(); break;
+    case SerializeAdapterType::Binary:
+      adapter = std::make_shared<Adapter::SerializeAdapter>();
+      break;
     case SerializeAdapterType::Binary2:
       adapter = std::make_shared<Adapter::SerializeAdapter2>();
       break;
     case SerializeAdapterType::Binary3:
       adapter = std::make_shared<Adapter::SerializeAdapter3>();
       break;
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   adapter->IsEncrypt = isEncrypt;
   adapter->Password = password;

@@ -8,16 +8,17 @@ namespace Net::Component {
 
 std::shared_ptr<Client::ClientBase> ClientGourp::Client() {
   if (_client) return _client;
-  _client = ClientFactory::Create(protocol, {ip, port, debugRpc, md5CRC, !singleThread,
-                                             reconnectCount, reconnectInterval, heartLimit,
-                                             heartInterval});
+  _client =
+      ClientFactory::Create(protocol, {ip, port, debugRpc, md5CRC, !singleThread, reconnectCount,
+                                       reconnectInterval, heartLimit, heartInterval});
   return _client;
 }
 
 Client::ClientBase::ConnectTask ClientGourp::Connect() {
   std::shared_ptr<Client::ClientBase> c = Client();
   ClientFactory::PointAt(*c, ip, port);
-  if (auto adapter = ClientFactory::CreateAdapter(type, isEncrypt, password)) c->AddAdapter(adapter);
+  if (auto adapter = ClientFactory::CreateAdapter(type, isEncrypt, password))
+    c->AddAdapter(adapter);
   return ClientFactory::ConnectWithHello(*c);
 }
 

@@ -11,9 +11,9 @@ namespace Net::Component {
 
 std::shared_ptr<Client::ClientBase> ClientManager::client() {
   if (_client) return _client;
-  _client = ClientFactory::Create(
-      protocol, {ip, port, debugRpc, md5CRC, std::nullopt, reconnectCount, reconnectInterval,
-                 heartLimit, heartInterval});
+  _client =
+      ClientFactory::Create(protocol, {ip, port, debugRpc, md5CRC, std::nullopt, reconnectCount,
+                                       reconnectInterval, heartLimit, heartInterval});
   return _client;
 }
 
@@ -75,8 +75,8 @@ void ClientManager::SendRT(const std::string& func, const std::string& funcCB, C
 void ClientManager::SendRT(Cmd cmd, const std::string& func, const std::string& funcCB,
                            Callback callback, std::int32_t millisecondsDelay, Action outTimeAct,
                            Pars pars) {
-  Current().SendRT(cmd, func, funcCB, std::move(callback), millisecondsDelay,
-                   std::move(outTimeAct), std::move(pars));
+  Current().SendRT(cmd, func, funcCB, std::move(callback), millisecondsDelay, std::move(outTimeAct),
+                   std::move(pars));
 }
 
 // The reply forms wait on the reliable channel: an unreliable request
@@ -87,8 +87,7 @@ void ClientManager::Send(const std::string& func, const std::string& funcCB, Cal
 }
 void ClientManager::Send(const std::string& func, const std::string& funcCB, Callback callback,
                          std::int32_t millisecondsDelay, Pars pars) {
-  SendRT(func, funcCB, std::move(callback), millisecondsDelay, nullptr, nullptr,
-         std::move(pars));
+  SendRT(func, funcCB, std::move(callback), millisecondsDelay, nullptr, nullptr, std::move(pars));
 }
 void ClientManager::Send(const std::string& func, const std::string& funcCB, Callback callback,
                          std::int32_t millisecondsDelay, Action outTimeAct, Pars pars) {

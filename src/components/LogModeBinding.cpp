@@ -25,16 +25,27 @@ bool SinksOf(LogMode mode, Sinks& sinks, bool& all) {
   const NDebug::LogAction info(&ToInformation), warn(&ToWarning), error(&ToError);
   all = false;
   switch (mode) {
-    case LogMode::Default: sinks = {info, warn, error}; return true;
+    case LogMode::Default:
+      sinks = {info, warn, error};
+      return true;
     case LogMode::LogAll:
       sinks = {info, nullptr, nullptr};
       all = true;
       return true;
-    case LogMode::LogAndWarning: sinks = {info, info, error}; return true;
-    case LogMode::WarnAndError: sinks = {info, error, error}; return true;
-    case LogMode::OnlyError: sinks = {nullptr, nullptr, error}; return true;
-    case LogMode::OnlyWarnAndError: sinks = {nullptr, error, error}; return true;
-    default: return false;
+    case LogMode::LogAndWarning:
+      sinks = {info, info, error};
+      return true;
+    case LogMode::WarnAndError:
+      sinks = {info, error, error};
+      return true;
+    case LogMode::OnlyError:
+      sinks = {nullptr, nullptr, error};
+      return true;
+    case LogMode::OnlyWarnAndError:
+      sinks = {nullptr, error, error};
+      return true;
+    default:
+      return false;
   }
 }
 
