@@ -7,11 +7,13 @@
 // lookup seam.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "components/ClientFactory.h"
@@ -36,7 +38,6 @@
 #include "platform/engine/World.h"
 #include "platform/os/HostLookup.h"
 #include "platform/runtime/Exceptions.h"
-#include "support/WaitUntil.h"
 
 namespace ClientManagerTest {
 
@@ -118,8 +119,15 @@ class ClientManagerTest : public ::testing::Test {
     return manager;
   }
 
+  // Steps frames until done holds; false after a generous deadline.
   bool StepUntil(const std::function<bool()>& done) {
-    return Net::Test::WaitUntil(done, [&] { world.Step(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      world.Step();
+      std::this_thread::yield();
+    }
+    return true;
   }
 
   VentorEngine::World world;
