@@ -47,10 +47,9 @@ class UdpServer : public ServerBase<Player, Scene> {
   // The group of the receive thread running the accept; from any other
   // thread, the groups in turn.
   void OnThreadQueueSet(const PlayerPtr& player) override {
-    std::shared_ptr<Share::ThreadGroup> group;
-    if (CurrentThreadId() != 0 && this->ThreadGroupDict.TryGetValue(CurrentThreadId(), group) &&
-        group) {
-      player->Group = group;
+    const Current& current = CurrentGroup();
+    if (current.server == this && current.group) {
+      player->Group = current.group;
       return;
     }
     Base::OnThreadQueueSet(player);
@@ -74,19 +73,23 @@ class UdpServer : public ServerBase<Player, Scene> {
   }
   using Base::AcceptHander;
 
-  // Marks the thread with its group's managed id for OnThreadQueueSet.
+  // Marks the thread as this server's receive thread of the group. Kept
+  // on the thread itself: the group table is still being filled while the
+  // first receive threads run.
   void ProcessReceive(const std::shared_ptr<Share::ThreadGroup>& group) override {
-    CurrentThreadId() = group->ThreadId.load();
+    CurrentGroup() = Current{this, group};
     Base::ProcessReceive(group);
-    CurrentThreadId() = 0;
+    CurrentGroup() = Current{};
   }
 
  private:
-  // Managed ids are unique across servers, so a thread of another server
-  // finds no group here.
-  static std::int32_t& CurrentThreadId() {
-    thread_local std::int32_t id = 0;
-    return id;
+  struct Current {
+    const void* server = nullptr;
+    std::shared_ptr<Share::ThreadGroup> group;
+  };
+  static Current& CurrentGroup() {
+    thread_local Current current;
+    return current;
   }
 };
 

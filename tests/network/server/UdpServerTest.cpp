@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/stream/Segment.h"
@@ -179,6 +181,48 @@ TEST_F(UdpServerTest, APlayerGetsAChannelWithTheServersSettingsAndEchoesArrive) 
   EXPECT_FALSE(peer->Records(NetCmd::Local).at(0).reliable);
   EXPECT_EQ(peer->Records(NetCmd::LocalRT).at(0).body, body);
   EXPECT_TRUE(peer->Records(NetCmd::LocalRT).at(0).reliable);
+}
+
+// Notes which thread accepted each endpoint.
+class AcceptThreadServer : public Server {
+ public:
+  using Server::AcceptHander;
+  void AcceptHander(const PlayerPtr& player) override {
+    {
+      std::lock_guard lock(lock_);
+      acceptedOn_[player->RemotePoint.Port] = std::this_thread::get_id();
+    }
+    Server::AcceptHander(player);
+  }
+  std::thread::id AcceptedOn(std::uint16_t port) {
+    std::lock_guard lock(lock_);
+    return acceptedOn_[port];
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::uint16_t, std::thread::id> acceptedOn_;
+};
+
+TEST(UdpServerGroupTest, APlayerIsServedByTheReceiveThreadThatReadItsFirstDatagram) {
+  Net::System::ThreadManager::Stop();
+  AcceptThreadServer server;
+  server.MaxThread = 4;
+  server.Start(0);
+  std::vector<std::unique_ptr<TestPeer>> peers;
+  for (int i = 0; i < 6; ++i) {
+    peers.push_back(std::make_unique<TestPeer>());
+    peers.back()->Target(Net::Os::IpEndPoint::Loopback(server.Port));
+    peers.back()->SendRecord(NetCmd::SendHeartbeat, {});
+  }
+  for (const auto& peer : peers) {
+    ASSERT_TRUE(Got(*peer, NetCmd::Identify));
+    PlayerPtr player;
+    ASSERT_TRUE(server.AllClients.TryGetValue(Net::Os::IpEndPoint::Loopback(peer->Port()), player));
+    ASSERT_TRUE(player->Group && player->Group->Thread);
+    EXPECT_EQ(player->Group->Thread->Id(), server.AcceptedOn(peer->Port()));
+  }
+  server.Close();
 }
 
 TEST_F(UdpServerTest, ADatagramOf65506BytesIsSentAndOneOf65507IsRefused) {
