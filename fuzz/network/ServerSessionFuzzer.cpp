@@ -7,15 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/helpers/CRCHelper.h"
 #include "core/stream/BufferPool.h"
 #include "network/plugins/LumoKernel.h"
-#include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
-#include "network/server/ServerBase.h"
+#include "network/server/UdpServer.h"
 #include "network/share/RPCModel.h"
 
 namespace {
@@ -23,19 +26,22 @@ namespace {
 using Net::Server::NetPlayer;
 using PlayerPtr = std::shared_ptr<NetPlayer>;
 
-class FuzzServer : public Net::Server::ServerBase<NetPlayer, Net::Server::DefaultScene> {
+// The datagram transport, never started; received files land in a
+// temporary folder of the process's own.
+class FuzzServer : public Net::Server::UdpServer<> {
  public:
   using ServerBase::AcceptHander;
-  FuzzServer() { CreateScene(MainSceneName); }
-  // The reliable channel of a datagram transport, with small caps so the
-  // input cannot make it hold much.
-  void AcceptHander(const PlayerPtr& player) override {
-    auto kernel = std::make_shared<Net::Plugins::LumoKernel>();
-    kernel->OnSender([raw = player.get()](const Net::System::SharedBytes& packet) {
-      raw->udpRPCModels.Enqueue(Net::Share::RPCModel(15, packet));
-    });
-    player->Lumo = kernel;
+  FuzzServer() {
+    CreateScene(MainSceneName);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("net-fuzz-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    OnDownloadFileHandle = [folder](PlayerPtr, const std::string& name) {
+      return (folder / name).string();
+    };
   }
+  // Small caps on the reliable channel, so the input cannot make it hold
+  // much.
   PlayerPtr LoggedIn() {
     if (player_ && player_->Login && !player_->IsDispose()) return player_;
     if (player_) RemoveClient(player_);

@@ -130,6 +130,7 @@ void NetPlayer::Dispose() {
     addressBuffer_.clear();
   }
   if (Lumo) Lumo->Dispose();
+  if (ftpDic) ftpDic->Dispose();
 }
 
 bool NetPlayer::CheckIsClass(const Rt::Type* type, std::int32_t& layer, bool root) {

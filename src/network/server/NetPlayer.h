@@ -19,17 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "containers/MyDictionary.h"
 #include "containers/QueueSafe.h"
 #include "core/stream/SegmentPtr.h"
 #include "network/rpc/IRpcHandler.h"
 #include "network/rpc/RpcRegistry.h"
 #include "network/server/NetSceneBase.h"
-#include "network/share/FileData.h"
 #include "network/share/ILumo.h"
 #include "network/share/OperationList.h"
 #include "network/share/RPCModel.h"
 #include "network/share/ThreadGroup.h"
+#include "network/transfer/FileTransfers.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/TcpSocket.h"
 #include "platform/runtime/DateTime.h"
@@ -64,7 +63,9 @@ class NetPlayer : public Share::RpcRegistry {
   std::atomic<bool> Login{false};
   std::atomic<bool> CloseSend{false};
   std::atomic<bool> CloseReceive{false};
-  System::MyDictionary<std::int32_t, std::shared_ptr<Share::FileData>> ftpDic;
+  // The player's file transfers, made by the server at accept (none for a
+  // player made elsewhere); disposed with the player.
+  std::unique_ptr<Transfer::FileTransfers> ftpDic;
   std::atomic<bool> Redundant{false};
   std::atomic<std::int32_t> QueueUpNo{0};
   std::shared_ptr<Share::ILumo> Lumo;

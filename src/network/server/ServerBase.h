@@ -41,6 +41,7 @@
 #include <concepts>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -99,6 +100,9 @@
 #include "network/share/RTState.h"
 #include "network/share/ThreadGroup.h"
 #include "network/sync/SyncVarHelper.h"
+#include "network/transfer/FileTransferOptions.h"
+#include "network/transfer/FileTransferShared.h"
+#include "network/transfer/FileTransfers.h"
 #include "network/wire/Framing.h"
 #include "platform/os/TcpSocket.h"
 #include "platform/os/UdpSocket.h"
@@ -561,6 +565,7 @@ class ServerBase : public IServerHandle<Player, Scene>,
     player->Name = std::to_string(userId);
     player->ConnectTime = Rt::DateTime::Now();
     player->ReconnectToken = detail::SessionRecords::NewToken();
+    player->ftpDic = NewFileTransfers(player);
     OnThreadQueueSet(player);
     AcceptHander(player);
     detail::SessionRecords::LowerLimits(player->Lumo.get());
@@ -771,10 +776,22 @@ class ServerBase : public IServerHandle<Player, Scene>,
     return scene != nullptr && scene == other->Scene();
   }
   // One received file chunk (command 30) and one request for the next chunk
-  // of a file being sent (command 31, the transfer's key); the file
-  // transfer fills both in, nothing by default.
-  virtual void OnFileChunk(const PlayerPtr&, const Share::RPCModel&) {}
-  virtual void DownloadHandler(const PlayerPtr&, std::int32_t) {}
+  // of a file being sent (command 31, the transfer's key), for the player's
+  // file transfers.
+  virtual void OnFileChunk(const PlayerPtr& player, const Share::RPCModel& model) {
+    if (player->ftpDic && model.buffer)
+      player->ftpDic->ReceiveChunk(model.buffer, model.index, model.count);
+  }
+  virtual void DownloadHandler(const PlayerPtr& player, std::int32_t key) {
+    if (player->ftpDic) player->ftpDic->DownloadHandler(key);
+  }
+  // Sends a file to the player in chunks of `bufferSize` bytes, each after
+  // the player acknowledged the one before. False (logged) when the file
+  // cannot be read, bufferSize is below 1 or the player has no transfers.
+  bool SendFile(const PlayerPtr& player, const std::string& filePath,
+                std::int32_t bufferSize = 50000) {
+    return player && player->ftpDic && player->ftpDic->SendFile(filePath, bufferSize);
+  }
 
   // Every HeartInterval on the player's receive thread: heartbeat requests
   // once HeartLimit checks passed in silence, removal at twice the limit.
@@ -1765,6 +1782,45 @@ class ServerBase : public IServerHandle<Player, Scene>,
     if (!IsP2PAllowed(player, other)) return;
     SendRT(player, Share::NetCmd::P2P, detail::SessionRecords::Address(other->RemotePoint));
   }
+
+  // A player's file transfers: ids and progress gates shared across the
+  // server, events raised on the calling thread, names under the current
+  // directory's "download" folder unless OnDownloadFileHandle names a path.
+  // The callbacks hold the player weakly; it owns the transfers.
+  std::unique_ptr<Transfer::FileTransfers> NewFileTransfers(const PlayerPtr& player) {
+    Transfer::FileTransferOptions options;
+    options.DownloadFolder = std::filesystem::current_path().string() + "/download/";
+    std::weak_ptr<Player> weak = player;
+    options.ErrorPrefix = [weak] {
+      const PlayerPtr p = weak.lock();
+      return Rt::FormatNoThrow("[{0}]", p ? p->ToString() : std::string());
+    };
+    options.ReceivedIdFromSender = false;
+    options.KeepStreamWhenKept = true;
+    options.Shared = fileShared_;
+    auto transfers = std::make_unique<Transfer::FileTransfers>(std::move(options));
+    transfers->Send = [this, weak](std::uint8_t cmd, std::vector<std::uint8_t> body) {
+      if (const PlayerPtr p = weak.lock()) SendRT(p, cmd, System::MakeSharedBytes(std::move(body)));
+    };
+    transfers->OnSendFileProgress = [this, weak](const Share::RTProgress& progress) {
+      if (const PlayerPtr p = weak.lock()) OnSendFileProgress.Invoke(p, progress);
+    };
+    transfers->OnRevdFileProgress = [this, weak](const Share::RTProgress& progress) {
+      if (const PlayerPtr p = weak.lock()) OnRevdFileProgress.Invoke(p, progress);
+    };
+    transfers->OnDownloadFileHandle = [this, weak](const std::string& fileName) {
+      const PlayerPtr p = weak.lock();
+      return p && OnDownloadFileHandle ? OnDownloadFileHandle(p, fileName) : std::string();
+    };
+    transfers->OnReceiveFileHandle = [this, weak](const Share::FileData& data) {
+      bool result = true;
+      if (const PlayerPtr p = weak.lock()) OnReceiveFileHandle.Invoke(p, data, result);
+      return result;
+    };
+    return transfers;
+  }
+  const std::shared_ptr<Transfer::FileTransferShared> fileShared_ =
+      std::make_shared<Transfer::FileTransferShared>();
 
   // The scene operation of a player leaving.
   static constexpr std::uint8_t kLeaveOperation = 114;

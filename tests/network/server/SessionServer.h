@@ -1,8 +1,6 @@
-// Test helper: a UDP server on 127.0.0.1 as a datagram transport makes it
-// (each accepted player gets a LumoKernel that sends its packets as records
-// of command 15 through the unreliable queue), over a player that records
-// the hooks the dispatch table calls; the server's own sender puts what
-// the sessions queue on the wire. It also records the calls of the
+// Test helper: the datagram transport (UdpServer) over a player that
+// records the hooks the dispatch table calls; the server's own sender puts
+// what the sessions queue on the wire. It also records the calls of the
 // remote-call and file hooks.
 #pragma once
 
@@ -16,10 +14,10 @@
 #include <vector>
 
 #include "core/stream/BufferPool.h"
-#include "network/plugins/LumoKernel.h"
 #include "network/server/NetPlayer.h"
 #include "network/server/NetScene.h"
 #include "network/server/ServerBase.h"
+#include "network/server/UdpServer.h"
 #include "network/share/NetCmd.h"
 #include "network/wire/Framing.h"
 #include "platform/os/IpEndPoint.h"
@@ -53,16 +51,16 @@ class SessionPlayer : public Net::Server::NetPlayer {
 
 class SessionScene : public Net::Server::NetScene<SessionPlayer> {};
 
-class SessionServer : public Net::Server::ServerBase<SessionPlayer, SessionScene> {
+class SessionServer : public Net::Server::UdpServer<SessionPlayer, SessionScene> {
  public:
-  using Base = Net::Server::ServerBase<SessionPlayer, SessionScene>;
+  using Base = Net::Server::UdpServer<SessionPlayer, SessionScene>;
   using PlayerPtr = Base::PlayerPtr;
   using Base::AcceptHander;
 
   SessionServer() { MaxThread = 2; }
   ~SessionServer() override { Close(); }
 
-  std::uint16_t LocalPort() const { return Server ? Server->LocalEndPoint().Port : 0; }
+  std::uint16_t LocalPort() const { return Port; }
   Net::Os::IpEndPoint Endpoint() const { return Net::Os::IpEndPoint::Loopback(LocalPort()); }
   // The player of a peer's port.
   PlayerPtr PlayerOf(std::uint16_t port) const {
@@ -76,25 +74,6 @@ class SessionServer : public Net::Server::ServerBase<SessionPlayer, SessionScene
     return calls_;
   }
 
-  void CreateServerSocket(std::uint16_t port) override {
-    auto socket = std::make_unique<Net::Os::UdpSocket>();
-    socket->Bind(Net::Os::IpEndPoint::Loopback(port));
-    Server = std::move(socket);
-  }
-  void AcceptHander(const PlayerPtr& player) override {
-    auto kernel = std::make_shared<Net::Plugins::LumoKernel>();
-    kernel->MTU(static_cast<std::uint16_t>(MTU));
-    kernel->RTO(RTO);
-    kernel->MTPS(MTPS);
-    kernel->FlowControl(FlowControl);
-    kernel->RemotePoint(player->RemotePoint);
-    std::weak_ptr<SessionPlayer> weak = player;
-    kernel->OnSender([this, weak](const Net::System::SharedBytes& packet) {
-      if (auto p = weak.lock())
-        Send(p, Net::Share::RPCModel(Net::Share::NetCmd::ReliableTransport, packet));
-    });
-    player->Lumo = kernel;
-  }
   void OnRpcExecute(const PlayerPtr& player, const Net::Share::RPCModel& model) override {
     (void)player;
     Note("call:" + std::to_string(model.cmd));

@@ -182,8 +182,10 @@ TEST_F(SessionTest, BeyondTheOnlineLimitPlayersWaitThenAreRefused) {
   fourth->SendRecord(NetCmd::SendHeartbeat, {});
   ASSERT_TRUE(Got(*fourth, NetCmd::ServerFull));
   auto refused = server.PlayerOf(fourth->Port());
-  EXPECT_TRUE(refused->CloseSend && refused->CloseReceive);
-  EXPECT_EQ(refused->QueueUpNo, 2147483647);
+  // Closed right after the refusal left, so the peer may hear it first.
+  EXPECT_TRUE(Net::Test::WaitFor([&] {
+    return refused->CloseSend && refused->CloseReceive && refused->QueueUpNo == 2147483647;
+  }));
 
   first->SendRecord(NetCmd::Disconnect, {});
   ASSERT_TRUE(Got(*third, NetCmd::QueueCancellation));
@@ -211,9 +213,14 @@ TEST_F(SessionTest, WithALineOfOneTheThirdIsAlreadyRefused) {
   c->SendRecord(NetCmd::SendHeartbeat, {});
   ASSERT_TRUE(Got(*c, NetCmd::ServerFull));
   EXPECT_TRUE(c->Records(NetCmd::QueueUp).empty());
-  // Removing a refused player promotes nobody.
-  server.RemoveClient(server.PlayerOf(c->Port()));
-  EXPECT_EQ(server.AllClients.Count(), 2);
+  // Removing a refused player promotes nobody. (The peer's kernel may
+  // still acknowledge ServerFull afterwards, which makes a new player of
+  // its endpoint, so the count of all connections is no measure.)
+  const auto refused = server.PlayerOf(c->Port());
+  server.RemoveClient(refused);
+  EXPECT_TRUE(refused->IsDispose());
+  EXPECT_TRUE(server.PlayerOf(a->Port()) && server.PlayerOf(b->Port()));
+  EXPECT_TRUE(server.QueueUp.Count() == 0);
 }
 
 TEST_F(SessionTest, BeforeLoginHeartbeatIsAnsweredPingIsNotBroadcastAndConnectAre) {

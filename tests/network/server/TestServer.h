@@ -1,5 +1,5 @@
-// Test helper: a server over NetPlayer and a scene type that binds its UDP
-// socket on 127.0.0.1 in CreateServerSocket, as a datagram transport does.
+// Test helper: the datagram transport over NetPlayer and a scene type, with
+// a switch that holds flushes and players made logged in without a peer.
 #pragma once
 
 #include <atomic>
@@ -20,16 +20,16 @@
 #include "network/server/NetPlayer.h"
 #include "network/server/NetScene.h"
 #include "network/server/ServerBase.h"
+#include "network/server/UdpServer.h"
 #include "network/server/internal/ServerRuntime.h"
 #include "platform/os/IpEndPoint.h"
-#include "platform/os/UdpSocket.h"
 
 namespace Net::Test {
 
 template <typename Scene = Net::Server::DefaultScene>
-class TestServerOf : public Net::Server::ServerBase<Net::Server::NetPlayer, Scene> {
+class TestServerOf : public Net::Server::UdpServer<Net::Server::NetPlayer, Scene> {
  public:
-  using Base = Net::Server::ServerBase<Net::Server::NetPlayer, Scene>;
+  using Base = Net::Server::UdpServer<Net::Server::NetPlayer, Scene>;
   using Base::Server;
 
   // While set, flushes leave the queues as they are, for tests that read
@@ -39,11 +39,6 @@ class TestServerOf : public Net::Server::ServerBase<Net::Server::NetPlayer, Scen
     if (!HoldSends) Base::SendDirect(player);
   }
 
-  void CreateServerSocket(std::uint16_t port) override {
-    auto socket = std::make_unique<Net::Os::UdpSocket>();
-    socket->Bind(Net::Os::IpEndPoint::Loopback(port));
-    Server = std::move(socket);
-  }
   // A connected, logged-in player as the sessions would make it.
   std::shared_ptr<Net::Server::NetPlayer> AddLoggedIn(std::int32_t userId) {
     auto player = std::make_shared<Net::Server::NetPlayer>();
