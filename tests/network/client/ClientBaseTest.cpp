@@ -258,13 +258,13 @@ TEST_F(ClientBaseTest, TheAckOfTheReplyAfterAReconnectSurvivesTheQueueReset) {
   TestClient client(true);
   ASSERT_TRUE(ConnectTo(client, peer));
   ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > 0; }, [] { Step(1); }));
+  const int before = peer.KernelPackets();
   for (int tick = 0; tick < 11; ++tick) Step(1000);
   ASSERT_TRUE(Net::Test::WaitUntil([&] { return client.NetworkState() == NetworkState::Reconnect; },
                                    [] {}));
-  // The new kernel acknowledged the second reply during the handshake; the
-  // first send tick takes that out, before the peer has any cause to resend.
-  const int before = peer.KernelPackets();
-  EXPECT_GE(client.Unreliable(), 1);
+  // The new kernel acknowledged the second reply during the handshake; a
+  // send tick takes that out (the client's own threads may already have),
+  // before the peer has any cause to resend.
   ASSERT_TRUE(Net::Test::WaitUntil([&] { return peer.KernelPackets() > before; }, [] { Step(1); }));
   EXPECT_EQ(peer.SentKernelPackets(), 2);
 }
