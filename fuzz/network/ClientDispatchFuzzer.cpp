@@ -3,15 +3,37 @@
 // which sits inside a larger receive buffer as it does on the wire. The
 // dispatch may reject a body with an exception (the record reader logs it);
 // nothing may crash or read outside the buffer, and the posted actions run.
+// File chunks land in a temporary base folder of the run's own.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/stream/Segment.h"
 #include "network/client/ClientBase.h"
+#include "platform/engine/Application.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+struct BaseFolder {
+  BaseFolder() {
+    std::string pattern = (fs::temp_directory_path() / "client-dispatch-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+    VentorEngine::Application::SetPersistentDataPath(path.string());
+  }
+  ~BaseFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
 
 class FuzzClient : public Net::Client::ClientBase {
  public:
@@ -27,6 +49,7 @@ class FuzzClient : public Net::Client::ClientBase {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const BaseFolder base;
   // Never destroyed: at exit the runtime's statics may already be gone.
   static FuzzClient& client = *new FuzzClient;
   if (size < 2) return 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "core/helpers/Config.h"
 #include "core/helpers/ScriptHelper.h"
 #include "core/log/NDebug.h"
 #include "core/stream/BufferPool.h"
@@ -79,6 +80,7 @@ ClientBase::ClientBase(Wire::Framing::Transport transport)
   };
   hooks.peerText = [this] { return std::to_string(UID()); };
   hooks.sendByteData = [this](const Bytes& bytes, bool reliable) { SendByteData(bytes, reliable); };
+  WireFiles();
 }
 
 ClientBase::ClientBase(bool useVentorThread) : ClientBase() { UseVentorThread = useVentorThread; }
@@ -92,6 +94,8 @@ ClientBase::~ClientBase() {
     discovery_.clear();  // joins the searches, which end within a poll
   }
   AbortedThread();
+  // Close leaves transfers open; the client's end closes their files.
+  files_.Dispose();
   {
     std::unique_lock lock(life_->lock);
     life_->alive = false;
@@ -1452,6 +1456,12 @@ void ClientBase::RPCDataHandle(RPCModel& model, System::Segment& segment) {
     case NetCmd::SyncVarP2P:
       Helper::SyncVarHelper::SyncVarHandler(SyncVarDic(), model.Buffer());
       break;
+    case NetCmd::SendFile:
+      files_.ReceiveChunk(model.buffer, model.index, model.count);
+      break;
+    case NetCmd::Download:
+      files_.ReceiveAck(model.buffer, model.index, model.count);
+      break;
     case NetCmd::QueueUp: {
       std::int32_t pos = model.index;
       const auto total = static_cast<std::int32_t>(ReadCompact(model, pos, 4));
@@ -1469,6 +1479,55 @@ void ClientBase::RPCDataHandle(RPCModel& model, System::Segment& segment) {
       InvokeInMainThread(model);
       break;
   }
+}
+
+// ---- file transfer -----------------------------------------------------------------------
+
+Transfer::FileTransferOptions ClientBase::FileOptions() {
+  Transfer::FileTransferOptions options;
+  options.DownloadFolder = Config::Config::BasePath() + "/download/";
+  options.Post = [this](Action action) { Post(std::move(action)); };
+  return options;
+}
+
+void ClientBase::WireFiles() {
+  files_.Send = [this](std::uint8_t cmd, Bytes body) { SendRT(Cmd(cmd), body); };
+  files_.OnSendFileProgress = [this](const Share::RTProgress& progress) {
+    if (!OnSendFileProgress.Empty()) OnSendFileProgress(progress);
+  };
+  files_.OnRevdFileProgress = [this](const Share::RTProgress& progress) {
+    if (!OnRevdFileProgress.Empty()) OnRevdFileProgress(progress);
+  };
+  files_.OnDownloadFileHandle = [this](const std::string& fileName) {
+    DownloadFileHook hook;
+    {
+      std::lock_guard lock(stateLock_);
+      hook = downloadFileHook_;
+    }
+    return hook ? hook(fileName) : std::string();
+  };
+  files_.OnReceiveFileHandle = [this](const Share::FileData& data) {
+    ReceiveFileHook hook;
+    {
+      std::lock_guard lock(stateLock_);
+      hook = receiveFileHook_;
+    }
+    return hook ? hook(data) : true;
+  };
+}
+
+void ClientBase::OnDownloadFileHandle(DownloadFileHook hook) {
+  std::lock_guard lock(stateLock_);
+  downloadFileHook_ = std::move(hook);
+}
+
+void ClientBase::OnReceiveFileHandle(ReceiveFileHook hook) {
+  std::lock_guard lock(stateLock_);
+  receiveFileHook_ = std::move(hook);
+}
+
+bool ClientBase::SendFile(const std::string& filePath, std::int32_t bufferSize) {
+  return files_.SendFile(filePath, bufferSize);
 }
 
 void ClientBase::ApplyIdentity(System::Segment& segment) {

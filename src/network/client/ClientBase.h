@@ -37,6 +37,7 @@
 #include "network/rpc/RpcHelper.h"
 #include "network/rpc/RpcRegistry.h"
 #include "network/server/Dataflow.h"
+#include "network/share/FileData.h"
 #include "network/share/FlowControlMode.h"
 #include "network/share/FuncData.h"
 #include "network/share/ILumo.h"
@@ -47,6 +48,7 @@
 #include "network/share/RPCModel.h"
 #include "network/share/RPCModelTask.h"
 #include "network/share/RTProgress.h"
+#include "network/transfer/FileTransfers.h"
 #include "network/wire/Framing.h"
 #include "platform/os/IpEndPoint.h"
 #include "platform/os/UdpSocket.h"
@@ -314,6 +316,25 @@ class ClientBase : public Share::RpcRegistry {
   // Requests whose wait (a Call, a time-out action) is still polled.
   int WaitingRequests() const { return requests_.Count(); }
 
+  // ---- file transfer ------------------------------------------------------------
+  // Progress of files sent and received: at most once a second, then one
+  // Complete (posted).
+  Rt::Event<const Share::RTProgress&> OnSendFileProgress, OnRevdFileProgress;
+  // Where a received file is stored, by its name (on the receiving thread);
+  // unset, or "": the download folder under Config::BasePath().
+  using DownloadFileHook = std::function<std::string(const std::string& fileName)>;
+  // A completed received file, its stream at position 0 (posted); true, or
+  // no hook, deletes the file afterwards.
+  using ReceiveFileHook = std::function<bool(const Share::FileData&)>;
+  void OnDownloadFileHandle(DownloadFileHook hook);
+  void OnReceiveFileHandle(ReceiveFileHook hook);
+  // Sends the file reliably, one chunk of bufferSize bytes in flight; false
+  // (logged) when it cannot be read or bufferSize is below 1.
+  bool SendFile(const std::string& filePath, std::int32_t bufferSize = 50000);
+  // Transfers still open each way.
+  std::size_t SendingFiles() const { return files_.OutgoingCount(); }
+  std::size_t ReceivingFiles() const { return files_.IncomingCount(); }
+
   // One ICMP echo of "Test" (1,000 ms, fragmentation forbidden); true on a
   // reply, false without one or without any ICMP socket.
   static bool PingServer(const std::string& ip);
@@ -507,6 +528,15 @@ class ClientBase : public Share::RpcRegistry {
     bool alive = true;
   };
   std::shared_ptr<Life> life_ = std::make_shared<Life>();
+
+  // The file transfers; last, so it goes first and its callbacks never
+  // outlive what they reach.
+  DownloadFileHook downloadFileHook_;  // under stateLock_
+  ReceiveFileHook receiveFileHook_;    // under stateLock_
+  Transfer::FileTransferOptions FileOptions();
+  // Points the engine's callbacks at this client's send, events and hooks.
+  void WireFiles();
+  Transfer::FileTransfers files_{FileOptions()};
 };
 
 }  // namespace Net::Client
