@@ -1485,7 +1485,7 @@ void ClientBase::RPCDataHandle(RPCModel& model, System::Segment& segment) {
 
 Transfer::FileTransferOptions ClientBase::FileOptions() {
   Transfer::FileTransferOptions options;
-  options.DownloadFolder = Config::Config::BasePath() + "/download/";
+  options.DownloadFolderSource = [] { return Config::Config::BasePath() + "/download/"; };
   options.Post = [this](Action action) { Post(std::move(action)); };
   return options;
 }

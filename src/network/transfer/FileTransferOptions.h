@@ -18,6 +18,11 @@ struct FileTransferOptions {
   // when missing. Client: Config::BasePath() + "/download/"; server: the
   // current directory + "/download/".
   std::string DownloadFolder;
+  // When set, names the folder instead of DownloadFolder, asked at the first
+  // received file that needs it (the client's base path is the engine's
+  // and is read on its main thread, so a client made elsewhere must not
+  // wait for it at construction).
+  std::function<std::string()> DownloadFolderSource;
   // Text put before every error line, e.g. "[player]" on a server; null
   // for none.
   std::function<std::string()> ErrorPrefix;

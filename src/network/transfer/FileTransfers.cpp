@@ -259,6 +259,12 @@ bool FileTransfers::CheckNew(const Share::FileChunk& chunk, std::string& hookPat
   return true;
 }
 
+std::string FileTransfers::DownloadFolder() {
+  if (!options_.DownloadFolderSource) return options_.DownloadFolder;
+  std::call_once(folderOnce_, [this] { resolvedFolder_ = options_.DownloadFolderSource(); });
+  return resolvedFolder_;
+}
+
 std::string FileTransfers::OpenIncoming(const std::string& name, const std::string& hookPath,
                                         std::shared_ptr<Os::FileStream>& stream,
                                         std::string& refusal) {
@@ -269,14 +275,15 @@ std::string FileTransfers::OpenIncoming(const std::string& name, const std::stri
       stream = Os::FileStream::CreateOrTruncate(hookPath);
       return hookPath;
     }
+    const std::string folder = DownloadFolder();
     std::error_code error;
-    std::filesystem::create_directories(options_.DownloadFolder, error);
-    if (!std::filesystem::is_directory(options_.DownloadFolder, error)) {
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
       refusal = kMissingFile;
       return {};
     }
     for (int n = 1; n <= kMaxNameAttempts; ++n) {
-      const std::string path = options_.DownloadFolder + Rt::FormatNoThrow("{0}{1}.temp", name, n);
+      const std::string path = folder + Rt::FormatNoThrow("{0}{1}.temp", name, n);
       stream = Os::FileStream::CreateNew(path);
       if (stream) return path;
     }

@@ -93,6 +93,8 @@ class FileTransfers {
   // The checks of a chunk that starts a transfer (logged when it fails),
   // and the download hook's path for it.
   bool CheckNew(const Share::FileChunk& chunk, std::string& hookPath);
+  // The default folder of received files (resolved once when named by a source).
+  std::string DownloadFolder();
   // Opens the file of a new incoming transfer and gives its path; on
   // refusal no stream and the reason.
   std::string OpenIncoming(const std::string& name, const std::string& hookPath,
@@ -104,6 +106,8 @@ class FileTransfers {
   void LogError(const std::string& text) const;
 
   const FileTransferOptions options_;
+  std::once_flag folderOnce_;
+  std::string resolvedFolder_;
   const std::shared_ptr<FileTransferShared> shared_;
   mutable std::mutex mutex_;
   std::map<std::int32_t, Outgoing> outgoing_;

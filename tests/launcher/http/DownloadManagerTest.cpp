@@ -62,6 +62,18 @@ class DownloadManagerTest : public ::testing::Test {
     harness_.RunFrames(3);  // nothing more may arrive
     return ended;
   }
+  // Tests that count exact requests download something else first, so
+  // their own requests never meet a fresh process's first connection to
+  // the server (seen to fail now and then on a loaded machine; the retry
+  // covers it, but it adds a request).
+  bool WarmUp() {
+    harness_.AddPackage("warm.bin", PatternBytes(1000, 5));
+    Single warm;
+    DownloadManagerTest::Start("warm.bin", warm);
+    const bool done = Run(warm);
+    server_.ResetLog();
+    return done && warm.completed == 1;
+  }
   std::vector<std::string> Ranges(const std::string& name) {
     std::vector<std::string> ranges;
     for (const auto& r : server_.RequestsFor(DownloadHarness::ServedPath(name)))
@@ -176,6 +188,7 @@ TEST_F(DownloadManagerTest, ServersThatMisanswerARangeNeverCorruptThePackage) {
       // A flipped byte fails the MD5: the work file goes, the retry fetches all.
       {"corrupted once", PathFault{.corruptAt = 12345, .corruptTimes = 1}, {"", ""}},
   };
+  ASSERT_TRUE(WarmUp());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server_.ResetLog();
@@ -390,6 +403,7 @@ TEST_F(DownloadBatchTest, AFailedCheckRetriesWithoutRunningMoreThanTheCount) {
                    PathFault{.corruptAt = (4 << 20) - 1, .corruptTimes = 1});
   harness_.Manager().DownloadRoutineCount(2);
   harness_.Manager().Retry(1);
+  ASSERT_TRUE(WarmUp());
   LogCapture capture;
   Batch b;
   Start(names, b);
@@ -402,7 +416,7 @@ TEST_F(DownloadBatchTest, AFailedCheckRetriesWithoutRunningMoreThanTheCount) {
                                                  " 出错, 正在进行重试, 当前重试次数1"));
   for (std::size_t i = 0; i < names.size(); ++i)  // megabytes: no byte dump on a mismatch
     EXPECT_TRUE(ReadFile(harness_.Target(names[i])) == contents[i]) << names[i];
-  EXPECT_EQ(harness_.Saved().size(), names.size());
+  EXPECT_EQ(harness_.Saved().size(), names.size() + 1);  // and the warm-up's
 }
 
 TEST_F(DownloadBatchTest, EdgeListsCompleteOrFailInsteadOfHanging) {

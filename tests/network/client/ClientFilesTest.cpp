@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/support/LogRecorder.h"
@@ -197,6 +199,25 @@ TEST_F(ClientFilesTest, CloseKeepsTransfersAndDestroyingTheClientClosesThem) {
   EXPECT_TRUE(fs::exists(Downloads() / "half.bin1.temp"));
   client.reset();
   EXPECT_TRUE(fs::is_empty(Downloads()));
+}
+
+// The default download folder is the engine's, read on its main thread:
+// a client made on another thread while the main thread waits must not
+// ask for it before a file arrives.
+TEST(ClientFilesFolderTest, AClientMadeOffTheMainThreadDoesNotWaitForTheEngine) {
+  std::packaged_task<bool()> make([] {
+    Net::Test::KernelClient client(false);
+    return true;
+  });
+  auto made = make.get_future();
+  std::thread maker(std::move(make));
+  const bool ready = made.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  // A constructor still waiting for the main thread would never return.
+  if (ready)
+    maker.join();
+  else
+    maker.detach();
+  EXPECT_TRUE(ready);
 }
 
 }  // namespace ClientFilesTest
