@@ -1,6 +1,6 @@
-// The load tool's run: a few clients for two seconds against a server on
-// 127.0.0.1, figures that came back, the exit code; and a server that will
-// not start, which fails the run with its error line.
+// The load tool's run: a few clients for two seconds against the UDP server
+// on 127.0.0.1, figures that came back, the exit code; and a server that
+// will not start, which fails the run with its error line.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "LoadRun.h"
-#include "network/server/SessionServer.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace LoadRunConcurrencyTest {
@@ -28,15 +27,9 @@ LoadOptions Few(Transport transport) {
   return options;
 }
 
-RunningServer StartSessionServer(Transport) {
-  auto server = std::make_shared<Net::Test::SessionServer>();
-  server->Start(0);
-  return {server->LocalPort(), [server] { server->Close(); }};
-}
-
 TEST(LoadRunTest, FewClientsGetTheirMessagesBack) {
   std::ostringstream out;
-  const auto outcome = RunLoad(Few(Transport::Udp), out, false, StartSessionServer);
+  const auto outcome = RunLoad(Few(Transport::Udp), out, false);
   EXPECT_EQ(outcome.exitCode, 0) << out.str();
   EXPECT_FALSE(outcome.setupFailed);
   EXPECT_EQ(outcome.clientsMade, 3);
