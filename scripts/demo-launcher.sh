@@ -4,12 +4,18 @@
 # package, plus one data package), serves it on 127.0.0.1 with
 # launcher-resource-server, and runs the launcher executable against it
 # twice: a first install, then a start that finds everything up to date.
-# Sets up nothing: the tree must be built.
-# Usage: scripts/demo-launcher.sh [BUILD_DIR]   (default build/debug)
+# Without BUILD_DIR it first builds only what it runs (release: the packer,
+# the launcher, the resource server and the test game's two modules) and
+# uses build/release; a BUILD_DIR given is used as it stands.
+# Usage: scripts/demo-launcher.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-$here/build/debug}" 2>/dev/null && pwd)" || {
-  echo "demo-launcher: no build tree at ${1:-$here/build/debug}; build it first (scripts/setup.sh)" >&2
+if [ $# -eq 0 ]; then
+  "$here/scripts/setup.sh" release net_packer net_launcher_app net_launcher_resource_server \
+    test_game_Tarnwick test_game_Tarnwick-firstpass
+fi
+build="$(cd "${1:-$here/build/release}" 2>/dev/null && pwd)" || {
+  echo "demo-launcher: no build tree at ${1:-$here/build/release}; build it first (scripts/setup.sh)" >&2
   exit 2
 }
 
