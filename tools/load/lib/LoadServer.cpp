@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "network/server/UdpServerIocp.h"
+#include "network/server/UdpServer.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Net::Load {
@@ -20,8 +20,7 @@ RunningServer Start() {
 }  // namespace
 
 RunningServer StartLoadServer(Transport transport) {
-  // The datagram transport on completion queues until the polling one is here.
-  if (transport == Transport::Udp) return Start<Server::UdpServerIocp<>>();
+  if (transport == Transport::Udp) return Start<Server::UdpServer<>>();
   throw Rt::NotSupportedException(std::string(TransportName(transport)) + ": transport not built");
 }
 
