@@ -216,6 +216,8 @@ class TcpServer : public ServerBase<Player, Scene> {
   void AcceptHander(const PlayerPtr& player) override {
     auto session =
         std::make_shared<TcpSession>(nextSession_.fetch_add(1), player->Client, PackageSize);
+    // In before the player is visible to the receive threads.
+    session->AddEarly(acceptingEarly_);
     std::lock_guard lock(sessionsLock_);
     sessions_[player.get()] = std::move(session);
   }
@@ -439,15 +441,16 @@ class TcpServer : public ServerBase<Player, Scene> {
     const std::span<const std::uint8_t> early = hello.Remainder();
     if (hello.UserId() != 0 && hello.HasToken() && TryResume(entry.socket, hello, early)) return;
     const Os::IpEndPoint remote = entry.socket->RemoteEndPoint();
-    PlayerPtr player = AcceptHander(entry.socket, remote);
-    if (!player) {
-      entry.socket->Shutdown();
-      return;
+    acceptingEarly_ = early;
+    PlayerPtr player;
+    try {
+      player = AcceptHander(entry.socket, remote);
+    } catch (...) {
+      acceptingEarly_ = {};
+      throw;
     }
-    if (auto session = SessionOf(player)) {
-      std::lock_guard lock(session->Lock());
-      session->AddEarly(early);
-    }
+    acceptingEarly_ = {};
+    if (!player) entry.socket->Shutdown();
   }
 
   bool TryResume(const std::shared_ptr<Os::TcpSocket>& socket, const TcpHelloReader& hello,
@@ -507,8 +510,12 @@ class TcpServer : public ServerBase<Player, Scene> {
         watch.generation = entry.session->Generation();
         early = entry.session->TakeEarly();
       }
-      // A new connection (first or resumed) starts its stream afresh.
-      if (watch.generation > 1 || entry.session->Stream.stack != 0) entry.session->Stream.Reset();
+      // A resumed connection starts its stream afresh; a player handed over
+      // from another group keeps its partial frame.
+      if (entry.session->StreamGeneration != watch.generation) {
+        entry.session->Stream.Reset();
+        entry.session->StreamGeneration = watch.generation;
+      }
       set.Add(watch.socket->Fd(), Os::IoEvents::Readable, entry.session->Id());
       auto& placed = watched.emplace(entry.session->Id(), std::move(watch)).first->second;
       if (!early.empty()) {
@@ -628,6 +635,9 @@ class TcpServer : public ServerBase<Player, Scene> {
   }
 
   std::unique_ptr<Os::TcpListener> listener_;
+  // The bytes behind the hello of the connection being accepted (accept
+  // thread only).
+  std::span<const std::uint8_t> acceptingEarly_;
   std::int32_t tcpFrame_ = 5;
   std::atomic<std::int32_t> pendingCount_{0};
   std::atomic<std::uint64_t> nextSession_{1};

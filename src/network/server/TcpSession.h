@@ -61,6 +61,8 @@ class TcpSession {
   void Release(std::int32_t group);
 
   Wire::TcpStreamState Stream;
+  // The connection Stream holds the bytes of; a newer one starts afresh.
+  std::uint64_t StreamGeneration = 1;
   TcpOutputBuffer Output;
   // Refused at accept: removed once its output is flushed.
   std::atomic<bool> RemoveWhenFlushed{false};
