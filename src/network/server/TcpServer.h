@@ -76,6 +76,8 @@ class TcpServer : public ServerBase<Player, Scene> {
   static constexpr std::int32_t kLoginFrameLimit = 65536;
   // Pause of the accept thread when the process is out of descriptors.
   static constexpr int kDescriptorBackoffMs = 50;
+  // Connections taken off the listener in one pass of the accept thread.
+  static constexpr int kAcceptsPerPass = 64;
 
   TcpServer() {
     HeartInterval = 600000;
@@ -120,12 +122,19 @@ class TcpServer : public ServerBase<Player, Scene> {
   void ProcessAcceptConnect() {
     Os::Epoll set;
     set.Add(listener_->Fd(), Os::IoEvents::Readable, kListenerTag);
+    bool listening = true;
     std::unordered_map<std::uint64_t, Pending> pending;
     std::uint64_t nextTag = kListenerTag + 1;
     std::vector<Os::EpollEvent> events(64);
-    std::uint32_t backoffUntil = Rt::SystemTickCount();
+    std::uint32_t backoffUntil = 0;
     while (IsRunServer) {
       try {
+        // Out of descriptors, the listener stays out of the set for a while
+        // instead of waking the thread at once again.
+        if (!listening && Rt::TickReached(Rt::SystemTickCount(), backoffUntil)) {
+          set.Add(listener_->Fd(), Os::IoEvents::Readable, kListenerTag);
+          listening = true;
+        }
         const int ready = set.Wait(events, 1);
         std::vector<std::uint64_t> readable;
         bool acceptNow = false;
@@ -135,9 +144,14 @@ class TcpServer : public ServerBase<Player, Scene> {
           else
             readable.push_back(events[static_cast<std::size_t>(i)].UserData);
         }
-        if (acceptNow && Rt::TickReached(Rt::SystemTickCount(), backoffUntil)) {
-          if (!AcceptOne(set, pending, nextTag))
+        for (int n = 0; acceptNow && n < kAcceptsPerPass; ++n) {
+          const auto status = AcceptOne(set, pending, nextTag);
+          if (status == Os::TcpListener::AcceptStatus::DescriptorLimit) {
+            set.Remove(listener_->Fd());
+            listening = false;
             backoffUntil = Rt::SystemTickCount() + kDescriptorBackoffMs;
+          }
+          acceptNow = status == Os::TcpListener::AcceptStatus::Accepted;
         }
         CheckAcceptList(set, pending, readable);
       } catch (const std::exception& e) {
@@ -204,8 +218,8 @@ class TcpServer : public ServerBase<Player, Scene> {
   }
   // Nothing to poll: there is no shared datagram socket.
   void ReceiveProcessed(Os::IpEndPoint&, bool&) override {}
-  // One read of a ready player socket; the receive loop calls it for the
-  // sockets its epoll set reports.
+  // Nothing per player: the receive loop reads the sockets its epoll set
+  // reports ready.
   void ResolveDataQueue(const PlayerPtr& player, bool& isSleep, std::uint32_t tick) override {
     (void)player;
     (void)isSleep;
@@ -416,13 +430,12 @@ class TcpServer : public ServerBase<Player, Scene> {
     return session.Connected() ? session.Socket() : nullptr;
   }
 
-  // False when out of descriptors.
-  bool AcceptOne(Os::Epoll& set, std::unordered_map<std::uint64_t, Pending>& pending,
-                 std::uint64_t& nextTag) {
+  Os::TcpListener::AcceptStatus AcceptOne(Os::Epoll& set,
+                                          std::unordered_map<std::uint64_t, Pending>& pending,
+                                          std::uint64_t& nextTag) {
     std::optional<Os::TcpSocket> accepted;
     const auto status = listener_->TryAccept(accepted);
-    if (status == Os::TcpListener::AcceptStatus::DescriptorLimit) return false;
-    if (status != Os::TcpListener::AcceptStatus::Accepted || !accepted) return true;
+    if (status != Os::TcpListener::AcceptStatus::Accepted || !accepted) return status;
     auto socket = std::make_shared<Os::TcpSocket>(std::move(*accepted));
     socket->SetNonBlocking(true);
     socket->SetNoDelay(true);
@@ -431,7 +444,7 @@ class TcpServer : public ServerBase<Player, Scene> {
     pending.emplace(
         tag, Pending{socket, TcpHelloReader(Rt::Clock::Current()->TickCount(), HelloTimeout)});
     pendingCount_ = static_cast<std::int32_t>(pending.size());
-    return true;
+    return status;
   }
 
   // A complete hello: the lost player it names with its token, else a new

@@ -143,6 +143,11 @@ TEST_F(TcpServerTest, AHelloOfZeroGetsAFreshUserIdAndTokenOnTheBoundPort) {
   EXPECT_EQ(second.userId, server.BeginUserID + 1);
   EXPECT_NE(first.token, second.token);
   EXPECT_EQ(server.AllClients.Count(), 2);
+  EXPECT_EQ(server.frame(), 5);
+  server.MD5CRC(true);
+  EXPECT_EQ(server.frame(), 21);
+  server.MD5CRC(false);
+  EXPECT_EQ(server.frame(), 5);
 }
 
 TEST_F(TcpServerTest, LocalAndLocalRtAreEchoedInOrder) {
