@@ -186,7 +186,7 @@ class TcpServer : public ServerBase<Player, Scene> {
           seen = changes;
           snapshot.clear();
           for (const PlayerPtr& player : AllClients.Values())
-            if (player) snapshot.push_back(Entry{player, SessionOf(player)});
+            if (player) snapshot.push_back(Entry{player, SessionOf(player), nullptr, 0, false});
         }
         const std::uint32_t tick = Rt::SystemTickCount();
         for (int i = 0; i < ready; ++i) {
@@ -199,9 +199,9 @@ class TcpServer : public ServerBase<Player, Scene> {
         Reconcile(group, set, snapshot, watched);
         const bool checkHeart = Rt::TickReached(tick, nextHeart);
         if (checkHeart) nextHeart = tick + static_cast<std::uint32_t>(HeartInterval);
-        for (const Entry& entry : snapshot) {
+        for (Entry& entry : snapshot) {
           const PlayerPtr& player = entry.player;
-          if (player->Group != group || player->IsDispose()) continue;
+          if (GroupOf(entry) != group || player->IsDispose()) continue;
           if (checkHeart) CheckHeart(player, tick);
           if (entry.session) Housekeep(player, *entry.session, tick);
           this->OnClientTick(player);
@@ -232,6 +232,7 @@ class TcpServer : public ServerBase<Player, Scene> {
         std::make_shared<TcpSession>(nextSession_.fetch_add(1), player->Client, PackageSize);
     // In before the player is visible to the receive threads.
     session->AddEarly(acceptingEarly_);
+    session->AcceptGroup = player->Group;
     std::lock_guard lock(sessionsLock_);
     sessions_[player.get()] = std::move(session);
   }
@@ -348,9 +349,14 @@ class TcpServer : public ServerBase<Player, Scene> {
   struct Entry {
     PlayerPtr player;
     std::shared_ptr<TcpSession> session;
+    // The group last found for the scene of this hash.
+    std::shared_ptr<Share::ThreadGroup> group;
+    std::int32_t sceneHash = 0;
+    bool groupKnown = false;
   };
   // A socket in a receive thread's set; holding it keeps its descriptor.
   struct Watch {
+    Entry entry;
     PlayerPtr player;
     std::shared_ptr<TcpSession> session;
     std::shared_ptr<Os::TcpSocket> socket;
@@ -411,6 +417,22 @@ class TcpServer : public ServerBase<Player, Scene> {
  private:
   static constexpr std::uint64_t kListenerTag = 0;
 
+  // The player's receive thread: its scene's while it is in one that has a
+  // group, else the one given at accept. Read through the scene, which the
+  // player's scene lock guards, not through the player's Group field, which
+  // scene moves write; looked up again only when the scene changed.
+  std::shared_ptr<Share::ThreadGroup> GroupOf(Entry& entry) const {
+    const std::int32_t hash = entry.player->SceneHash();
+    if (entry.groupKnown && hash == entry.sceneHash) return entry.group;
+    entry.sceneHash = hash;
+    entry.groupKnown = true;
+    auto scene = std::dynamic_pointer_cast<Scene>(entry.player->Scene());
+    entry.group = scene && scene->Group ? scene->Group
+                  : entry.session       ? entry.session->AcceptGroup
+                                        : nullptr;
+    return entry.group;
+  }
+
   Wire::Framing TcpFraming() const {
     Wire::Framing framing(Wire::Framing::Transport::Tcp, {});
     framing.MD5CRC(this->MD5CRC());
@@ -463,7 +485,11 @@ class TcpServer : public ServerBase<Player, Scene> {
       throw;
     }
     acceptingEarly_ = {};
-    if (!player) entry.socket->Shutdown();
+    if (!player) {
+      entry.socket->Shutdown();
+      return;
+    }
+    if (auto session = SessionOf(player)) session->Ready = true;
   }
 
   bool TryResume(const std::shared_ptr<Os::TcpSocket>& socket, const TcpHelloReader& hello,
@@ -493,11 +519,10 @@ class TcpServer : public ServerBase<Player, Scene> {
   // Brings the set in line with the group: new and resumed connections in,
   // lost ones and players that moved away out.
   void Reconcile(const std::shared_ptr<Share::ThreadGroup>& group, Os::Epoll& set,
-                 const std::vector<Entry>& snapshot,
-                 std::unordered_map<std::uint64_t, Watch>& watched) {
+                 std::vector<Entry>& snapshot, std::unordered_map<std::uint64_t, Watch>& watched) {
     for (auto it = watched.begin(); it != watched.end();) {
       Watch& watch = it->second;
-      bool keep = !watch.player->IsDispose() && watch.player->Group == group;
+      bool keep = !watch.player->IsDispose() && GroupOf(watch.entry) == group;
       if (keep) {
         std::lock_guard lock(watch.session->Lock());
         keep = watch.session->Connected() && watch.session->Generation() == watch.generation;
@@ -510,10 +535,11 @@ class TcpServer : public ServerBase<Player, Scene> {
       watch.session->Release(group->Id);
       it = watched.erase(it);
     }
-    for (const Entry& entry : snapshot) {
+    for (Entry& entry : snapshot) {
       if (!entry.session || watched.count(entry.session->Id()) != 0) continue;
-      if (entry.player->Group != group || entry.player->IsDispose()) continue;
-      Watch watch{entry.player, entry.session, nullptr, 0};
+      if (!entry.session->Ready || GroupOf(entry) != group || entry.player->IsDispose()) continue;
+      Watch watch{Entry{entry.player, entry.session, nullptr, 0, false}, entry.player,
+                  entry.session, nullptr, 0};
       std::vector<std::uint8_t> early;
       {
         std::lock_guard lock(entry.session->Lock());

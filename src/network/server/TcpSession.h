@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "network/server/TcpOutputBuffer.h"
+#include "network/share/ThreadGroup.h"
 #include "network/wire/TcpStreamState.h"
 #include "platform/os/TcpSocket.h"
 
@@ -64,6 +65,12 @@ class TcpSession {
   // The connection Stream holds the bytes of; a newer one starts afresh.
   std::uint64_t StreamGeneration = 1;
   TcpOutputBuffer Output;
+  // The receive thread given at accept; a scene's group replaces it while
+  // the player is in that scene. Set before the session is shared.
+  std::shared_ptr<Share::ThreadGroup> AcceptGroup;
+  // The accept has finished (its hooks have run): from now on the socket
+  // may be read.
+  std::atomic<bool> Ready{false};
   // Refused at accept: removed once its output is flushed.
   std::atomic<bool> RemoveWhenFlushed{false};
 
