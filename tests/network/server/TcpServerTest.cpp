@@ -20,6 +20,8 @@
 #include "network/server/TcpServer.h"
 #include "network/share/NetCmd.h"
 #include "network/support/TcpTestClient.h"
+#include "platform/os/TcpListener.h"
+#include "platform/os/TcpSocket.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -357,6 +359,31 @@ TEST(TcpServerFullTest, ARefusedPlayerLearnsItAndIsRemoved) {
       Net::Test::WaitUntil([&] { return server.AllClients.Count() == 1; },
                            [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }));
   server.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// A receive thread may still hold a disposed player's socket: the peer
+// sees the end at once, and the descriptor stays valid (never reused under
+// that thread) until its last holder lets go.
+TEST(TcpPlayerDisposeTest, TheSocketIsShutDownAndClosesWithItsLastHolder) {
+  Net::Os::TcpListener listener(Net::Os::IpEndPoint::Loopback(0));
+  Net::Os::TcpSocket peer;
+  peer.Connect(Net::Os::IpEndPoint::Loopback(listener.LocalEndPoint().Port));
+  auto socket = std::make_shared<Net::Os::TcpSocket>(listener.Accept());
+  auto player = std::make_shared<Net::Server::NetPlayer>(socket);
+  const std::shared_ptr<Net::Os::TcpSocket> reader = socket;
+  socket.reset();
+  player->Dispose();
+  std::uint8_t byte = 0;
+  EXPECT_EQ(peer.Receive(&byte, 1), 0) << "the peer reads the end of the stream";
+  EXPECT_TRUE(reader->IsOpen());
+  std::uint8_t none = 0;
+  EXPECT_EQ(reader->TryReceive(&none, 1), 0) << "the holder meets the shutdown, not another fd";
+  player.reset();
+  EXPECT_TRUE(reader->IsOpen());
 }
 
 }  // namespace
