@@ -112,9 +112,12 @@ void NetPlayer::Dispose() {
     try {
       Client->ShutdownSend();
     } catch (const std::exception&) {
-      // A socket the peer already closed: closing it below is all that is left.
+      // A socket the peer already closed: the shutdown below is all that is left.
     }
-    Client->Close();
+    // Shut down, not closed: a receive thread may still hold the socket,
+    // and a closed descriptor could be reused under it. It closes with its
+    // last holder.
+    Client->Shutdown();
   }
   stack = stackIndex = stackCount = 0;
   CloseSend = true;

@@ -112,7 +112,8 @@ class NetPlayer : public Share::RpcRegistry {
   // The sockaddr_in bytes of RemotePoint, made once and kept.
   std::vector<std::uint8_t> RemoteAddressBuffer();
 
-  // Releases the connection's resources once: closes the socket, stops
+  // Releases the connection's resources once: shuts the socket down (its
+  // descriptor closes with the socket's last holder), stops
   // sends and receives, drops what is queued (the queues are emptied in
   // place), disposes the reliable channel. A derived override calls it.
   virtual void Dispose();

@@ -17,8 +17,8 @@ constexpr std::size_t kTokenRecord = 2 + TcpHelloReader::kTokenSize;
 
 }  // namespace
 
-TcpHelloReader::TcpHelloReader(std::uint32_t acceptedTick)
-    : deadline_(acceptedTick + kHelloTimeoutMs) {}
+TcpHelloReader::TcpHelloReader(std::uint32_t acceptedTick, std::uint32_t helloTimeoutMs)
+    : deadline_(acceptedTick + helloTimeoutMs) {}
 
 TcpHelloReader::Status TcpHelloReader::Feed(std::span<const std::uint8_t> bytes,
                                             std::uint32_t nowTick) {

@@ -36,7 +36,8 @@ class TcpHelloReader {
     Failed,
   };
 
-  explicit TcpHelloReader(std::uint32_t acceptedTick);
+  explicit TcpHelloReader(std::uint32_t acceptedTick,
+                          std::uint32_t helloTimeoutMs = kHelloTimeoutMs);
 
   // Takes the bytes of one read.
   Status Feed(std::span<const std::uint8_t> bytes, std::uint32_t nowTick);
