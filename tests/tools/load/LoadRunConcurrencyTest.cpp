@@ -1,4 +1,4 @@
-// The load tool's run: a few clients for two seconds against the UDP server
+// The load tool's run: a few clients for two seconds against each server
 // on 127.0.0.1, figures that came back, the exit code; and a server that
 // will not start, which fails the run with its error line.
 #include <gtest/gtest.h>
@@ -27,9 +27,11 @@ LoadOptions Few(Transport transport) {
   return options;
 }
 
-TEST(LoadRunTest, FewClientsGetTheirMessagesBack) {
+class LoadRunTest : public ::testing::TestWithParam<Transport> {};
+
+TEST_P(LoadRunTest, FewClientsGetTheirMessagesBack) {
   std::ostringstream out;
-  const auto outcome = RunLoad(Few(Transport::Udp), out, false);
+  const auto outcome = RunLoad(Few(GetParam()), out, false);
   EXPECT_EQ(outcome.exitCode, 0) << out.str();
   EXPECT_FALSE(outcome.setupFailed);
   EXPECT_EQ(outcome.clientsMade, 3);
@@ -45,7 +47,12 @@ TEST(LoadRunTest, FewClientsGetTheirMessagesBack) {
   EXPECT_NE(out.str().find("summary: "), std::string::npos);
 }
 
-TEST(LoadRunTest, AServerThatDoesNotStartFailsTheRun) {
+INSTANTIATE_TEST_SUITE_P(Transports, LoadRunTest, ::testing::Values(Transport::Tcp, Transport::Udp),
+                         [](const ::testing::TestParamInfo<Transport>& param) {
+                           return param.param == Transport::Tcp ? "Tcp" : "Udp";
+                         });
+
+TEST(LoadRunSetupTest, AServerThatDoesNotStartFailsTheRun) {
   std::ostringstream out;
   const auto outcome = RunLoad(Few(Transport::Tcp), out, false, [](Transport) -> RunningServer {
     throw Net::Rt::InvalidOperationException("port taken");

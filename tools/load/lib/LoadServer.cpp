@@ -1,10 +1,9 @@
 #include "LoadServer.h"
 
 #include <memory>
-#include <string>
 
+#include "network/server/TcpServer.h"
 #include "network/server/UdpServer.h"
-#include "platform/runtime/Exceptions.h"
 
 namespace Net::Load {
 
@@ -21,7 +20,7 @@ RunningServer Start() {
 
 RunningServer StartLoadServer(Transport transport) {
   if (transport == Transport::Udp) return Start<Server::UdpServer<>>();
-  throw Rt::NotSupportedException(std::string(TransportName(transport)) + ": transport not built");
+  return Start<Server::TcpServer<>>();
 }
 
 }  // namespace Net::Load
