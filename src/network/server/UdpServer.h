@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "network/plugins/LumoKernel.h"
 #include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
 #include "network/server/ServerBase.h"
+#include "network/server/internal/ReliableChannel.h"
 #include "network/share/NetCmd.h"
 #include "network/share/ThreadGroup.h"
 #include "platform/os/IpEndPoint.h"
@@ -58,18 +58,7 @@ class UdpServer : public ServerBase<Player, Scene> {
   // The player's reliable channel with the server's settings; its packets
   // go out through the unreliable queue.
   void AcceptHander(const PlayerPtr& player) override {
-    auto kernel = std::make_shared<Plugins::LumoKernel>();
-    // Out of range settings reach the kernel's own check instead of wrapping.
-    kernel->MTU(static_cast<std::uint16_t>(std::clamp(this->MTU, 0, 65535)));
-    kernel->RTO(this->RTO);
-    kernel->MTPS(this->MTPS);
-    kernel->FlowControl(this->FlowControl);
-    kernel->RemotePoint(player->RemotePoint);
-    std::weak_ptr<Player> weak = player;
-    kernel->OnSender([this, weak](const System::SharedBytes& packet) {
-      if (PlayerPtr p = weak.lock()) this->Send(p, Share::NetCmd::ReliableTransport, packet);
-    });
-    player->Lumo = kernel;
+    detail::GiveReliableChannel(*this, player);
   }
   using Base::AcceptHander;
 

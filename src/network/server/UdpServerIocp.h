@@ -31,11 +31,11 @@
 #include "containers/ObjectPool.h"
 #include "core/log/NDebug.h"
 #include "core/stream/BufferPool.h"
-#include "network/plugins/LumoKernel.h"
 #include "network/server/DefaultScene.h"
 #include "network/server/NetPlayer.h"
 #include "network/server/ServerBase.h"
 #include "network/server/internal/PoolReturn.h"
+#include "network/server/internal/ReliableChannel.h"
 #include "network/share/NetCmd.h"
 #include "network/share/RPCModel.h"
 #include "platform/os/CompletionQueue.h"
@@ -124,17 +124,7 @@ class UdpServerIocp : public ServerBase<Player, Scene> {
 
   // The player's reliable channel with the server's settings.
   void AcceptHander(const PlayerPtr& player) override {
-    auto kernel = std::make_shared<Plugins::LumoKernel>();
-    kernel->MTU(static_cast<std::uint16_t>(this->MTU));
-    kernel->RTO(this->RTO);
-    kernel->MTPS(this->MTPS);
-    kernel->FlowControl(this->FlowControl);
-    kernel->RemotePoint(player->RemotePoint);
-    std::weak_ptr<Player> weak = player;
-    kernel->OnSender([this, weak](const System::SharedBytes& packet) {
-      if (PlayerPtr p = weak.lock()) this->Send(p, Share::NetCmd::ReliableTransport, packet);
-    });
-    player->Lumo = kernel;
+    detail::GiveReliableChannel(*this, player);
   }
   using Base::AcceptHander;
 
